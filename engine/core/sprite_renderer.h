@@ -1,0 +1,51 @@
+#pragma once
+// A sprite from assets/sprites/<name>.svg drawn at a size in world units.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/renderer2d.h"
+
+namespace eng {
+
+enum class FillMethod : uint8_t { None, Horizontal, Vertical, Radial360 };
+
+class SpriteRenderer : public Renderer2D {
+public:
+    SpriteRenderer() = default;
+    explicit SpriteRenderer(std::string sprite, Vec2 world_size = {1, 1}) : size(world_size) {
+        sprite_ = std::move(sprite);
+    }
+
+    const std::string& sprite() const { return sprite_; }
+    void set_sprite(std::string name) {
+        sprite_ = std::move(name);
+        sprite_id_ = 0;
+    }
+    Vec2 size{1, 1};       // world units
+    Vec2 pivot{0.5f, 0.5f};
+    Color color = Color::white();
+    bool flip_x = false, flip_y = false;
+    // A wipe over the sprite (cooldowns, fills).
+    FillMethod fill_method = FillMethod::None;
+    float fill_amount = 1;
+    int fill_origin = 0;
+    bool fill_clockwise = true;
+
+    // Per-object material values.
+    float get_float(std::string_view name, float def = 0) const;
+    void set_float(std::string_view name, float value);
+
+    bool world_bounds(Rect& out) const override;
+    void draw(DrawContext& ctx) override;
+    // The sprite's four world corners: bottom-left, bottom-right, top-right, top-left.
+    void world_corners(Vec2 out[4]) const;
+
+private:
+    std::string sprite_;
+    std::vector<std::pair<std::string, float>> floats_;
+    uint32_t sprite_id_ = 0;
+    const void* sprite_device_ = nullptr;
+};
+
+}  // namespace eng
