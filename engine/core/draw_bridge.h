@@ -27,6 +27,7 @@ struct TextLook {
     bool bold = false;
     int align = 0;     // -1 left, 0 centre, 1 right (about anchor.x)
     bool rich = true;  // colour, bold and size tags; false for text from outside
+    float tag_scale = 1;  // <size=NN> is NN * tag_scale pixels (the canvas scale)
 };
 // anchor: the text block's top edge at anchor.y, aligned about anchor.x (screen pixels).
 void draw_text(DrawContext& ctx, std::string_view utf8, Vec2 anchor, const TextLook& look);

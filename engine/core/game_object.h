@@ -73,7 +73,7 @@ private:
     bool in_world_ = false;
     bool destroy_now_ = false;
     bool keep_across_loads_ = false;
-    bool awake_done_ = false;  // awake ran for the components present at activation
+    bool silent_destroy_ = false;  // destroyed during its own awake: no further hooks
     double destroy_deadline_ = -1;  // game time of a pending delayed destroy; < 0 none
     uint64_t creation_id_ = 0;
     Transform transform_;

@@ -22,11 +22,11 @@ uint64_t pack(const Object& o) { return (uint64_t(o.generation()) << 32) | o.slo
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
     : Component(o),
-      linear_drag(o.linear_drag),
-      angular_drag(o.angular_drag),
       type_(o.type_),
       gravity_scale_(o.gravity_scale_),
       mass_(o.mass_),
+      linear_drag_(o.linear_drag_),
+      angular_drag_(o.angular_drag_),
       freeze_x_(o.freeze_x_),
       freeze_y_(o.freeze_y_),
       freeze_rot_(o.freeze_rot_) {}
@@ -51,8 +51,8 @@ void Rigidbody2D::ensure_body() {
     def.angle_deg = t.rotation().z_degrees();
     def.gravity_scale = gravity_scale_;
     def.mass = mass_;
-    def.linear_damping = linear_drag;
-    def.angular_damping = angular_drag;
+    def.linear_damping = linear_drag_;
+    def.angular_damping = angular_drag_;
     def.freeze_x = freeze_x_;
     def.freeze_y = freeze_y_;
     def.freeze_rotation = freeze_rot_;
@@ -76,6 +76,17 @@ void Rigidbody2D::on_disable() {
 void Rigidbody2D::set_body_type(BodyType type) {
     type_ = type;
     if (world_) world_->set_type(body_, to_phys(type));
+}
+
+void Rigidbody2D::set_mass(float m) {
+    mass_ = m;
+    if (world_) world_->set_mass(body_, m);
+}
+
+void Rigidbody2D::set_drag(float linear, float angular) {
+    linear_drag_ = linear;
+    angular_drag_ = angular;
+    if (world_) world_->set_damping(body_, linear, angular);
 }
 
 void Rigidbody2D::set_gravity_scale(float g) {
@@ -156,7 +167,38 @@ void Rigidbody2D::pull_from_physics() {
 // ---------------------------------------------------------------- Collider2D
 
 Collider2D::Collider2D(const Collider2D& o)
-    : Component(o), is_trigger(o.is_trigger), offset(o.offset) {}
+    : Component(o), is_trigger_(o.is_trigger_), offset_(o.offset_) {}
+
+void Collider2D::set_trigger(bool trigger) {
+    if (trigger == is_trigger_) return;
+    is_trigger_ = trigger;
+    if (world_) {  // solid and trigger colliders are built differently: make it anew
+        destroy_collider();
+        if (is_live()) create_collider();
+    }
+}
+
+void Collider2D::set_offset(Vec2 o) {
+    offset_ = o;
+    refresh_shape();
+}
+
+void BoxCollider2D::set_size(Vec2 s) {
+    size_ = s;
+    refresh_shape();
+}
+void BoxCollider2D::set_angle(float a) {
+    angle_ = a;
+    refresh_shape();
+}
+void CircleCollider2D::set_radius(float r) {
+    radius_ = r;
+    refresh_shape();
+}
+void PolygonCollider2D::set_points(std::vector<Vec2> p) {
+    points_ = std::move(p);
+    refresh_shape();
+}
 
 Collider2D::~Collider2D() { destroy_collider(); }
 
@@ -196,7 +238,7 @@ void Collider2D::create_collider() {
         body_offset_ = rb->transform().inverse_transform_point(t.position()).xy();
         def.shape.offset += body_offset_;
     }
-    def.is_trigger = is_trigger;
+    def.is_trigger = is_trigger_;
     def.body = rb ? rb->body_id() : phys::BodyId{};
     def.user = pack(*this);
     def.layer = game_object().layer();
@@ -238,21 +280,22 @@ Rect Collider2D::bounds() const { return world_ ? world_->collider_bounds(id_) :
 
 void BoxCollider2D::build_shape(phys::ShapeDef& s, Vec2 scale) const {
     s.kind = phys::ShapeKind::Box;
-    s.size = {size.x * scale.x, size.y * scale.y};
-    s.offset = {offset.x * scale.x, offset.y * scale.y};
-    s.angle_deg = angle;
+    s.size = {size_.x * scale.x, size_.y * scale.y};
+    s.offset = {offset_.x * scale.x, offset_.y * scale.y};
+    s.angle_deg = angle_;
 }
 
 void CircleCollider2D::build_shape(phys::ShapeDef& s, Vec2 scale) const {
     s.kind = phys::ShapeKind::Circle;
-    s.radius = radius * std::max(scale.x, scale.y);
-    s.offset = {offset.x * scale.x, offset.y * scale.y};
+    s.radius = radius_ * std::max(scale.x, scale.y);
+    s.offset = {offset_.x * scale.x, offset_.y * scale.y};
 }
 
 void PolygonCollider2D::build_shape(phys::ShapeDef& s, Vec2 scale) const {
     s.kind = phys::ShapeKind::Polygon;
     s.points.clear();
-    for (Vec2 p : points) s.points.push_back({(p.x + offset.x) * scale.x, (p.y + offset.y) * scale.y});
+    for (Vec2 p : points_)
+        s.points.push_back({(p.x + offset_.x) * scale.x, (p.y + offset_.y) * scale.y});
 }
 
 std::vector<Collider2D*> overlap_box_all(Vec2 center, Vec2 size, float angle_deg) {

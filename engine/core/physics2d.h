@@ -27,9 +27,10 @@ public:
     float gravity_scale() const { return gravity_scale_; }
     void set_gravity_scale(float g);
     float mass() const { return mass_; }
-    void set_mass(float m) { mass_ = m; }
-    float linear_drag = 0;
-    float angular_drag = 0.05f;
+    void set_mass(float m);
+    float linear_drag() const { return linear_drag_; }
+    float angular_drag() const { return angular_drag_; }
+    void set_drag(float linear, float angular);
     // Frozen axes keep zero velocity; a frozen body still takes queued impulses on free axes.
     void set_constraints(bool freeze_x, bool freeze_y, bool freeze_rotation);
     bool freeze_x() const { return freeze_x_; }
@@ -60,6 +61,8 @@ private:
     BodyType type_ = BodyType::Dynamic;
     float gravity_scale_ = 1;
     float mass_ = 1;
+    float linear_drag_ = 0;
+    float angular_drag_ = 0.05f;
     bool freeze_x_ = false, freeze_y_ = false, freeze_rot_ = false;
     uint32_t synced_stamp_ = UINT32_MAX;
     Vec2 synced_pos_{};
@@ -72,8 +75,11 @@ public:
     Collider2D(const Collider2D& o);
     ~Collider2D() override;
 
-    bool is_trigger = true;
-    Vec2 offset{};
+    // Shape settings apply at once, also to a collider already in the world.
+    bool is_trigger() const { return is_trigger_; }
+    void set_trigger(bool trigger);
+    Vec2 offset() const { return offset_; }
+    void set_offset(Vec2 offset);
 
     Rigidbody2D* attached_rigidbody() const { return body_.get(); }
     Rect bounds() const;
@@ -90,6 +96,8 @@ public:
 
 protected:
     virtual void build_shape(phys::ShapeDef& shape, Vec2 scale) const = 0;
+    bool is_trigger_ = true;
+    Vec2 offset_{};
 
 private:
     void create_collider();
@@ -104,27 +112,41 @@ private:
 
 class BoxCollider2D : public Collider2D {
 public:
-    Vec2 size{1, 1};
-    float angle = 0;
+    Vec2 size() const { return size_; }
+    void set_size(Vec2 size);
+    float angle() const { return angle_; }
+    void set_angle(float degrees);
 
 protected:
     void build_shape(phys::ShapeDef& shape, Vec2 scale) const override;
+
+private:
+    Vec2 size_{1, 1};
+    float angle_ = 0;
 };
 
 class CircleCollider2D : public Collider2D {
 public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void set_radius(float r);
 
 protected:
     void build_shape(phys::ShapeDef& shape, Vec2 scale) const override;
+
+private:
+    float radius_ = 0.5f;
 };
 
 class PolygonCollider2D : public Collider2D {
 public:
-    std::vector<Vec2> points;
+    const std::vector<Vec2>& points() const { return points_; }
+    void set_points(std::vector<Vec2> points);
 
 protected:
     void build_shape(phys::ShapeDef& shape, Vec2 scale) const override;
+
+private:
+    std::vector<Vec2> points_;
 };
 
 // Every collider overlapping a box (exact), in a stable order.

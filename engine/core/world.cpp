@@ -161,7 +161,10 @@ void World::activate_components(GameObject& obj) {
             if (!c.awoken_) {
                 c.awoken_ = true;
                 c.awake();
-                if (o->destroy_now_) break;
+                if (o->destroy_now_) {
+                    o->silent_destroy_ = true;
+                    break;
+                }
             }
             if (c.enabled_ && !c.enable_called_ && o->active_in_hierarchy_) {
                 c.enable_called_ = true;
@@ -194,7 +197,10 @@ void World::enable_component(Component& c) {
     if (!c.awoken_) {
         c.awoken_ = true;
         c.awake();
-        if (o.destroy_now_) return;
+        if (o.destroy_now_) {
+            o.silent_destroy_ = true;
+            return;
+        }
     }
     if (!c.enable_called_ && c.enabled_) {
         c.enable_called_ = true;
@@ -651,6 +657,7 @@ void World::destroy_now(GameObject& obj) {
     collect_subtree(obj, subtree);
     for (GameObject* o : subtree) {
         o->destroy_now_ = true;
+        if (o->silent_destroy_) continue;
         for (auto& c : o->components_) {
             if (c->enable_called_) {
                 c->enable_called_ = false;
@@ -659,8 +666,9 @@ void World::destroy_now(GameObject& obj) {
         }
     }
     for (GameObject* o : subtree) {
-        for (auto& c : o->components_)
-            if (c->awoken_) c->on_destroy();
+        if (!o->silent_destroy_)
+            for (auto& c : o->components_)
+                if (c->awoken_) c->on_destroy();
         stop_routines_of(*o);
         for (auto& s : invokes_)
             if (s.owner && s.owner->owner_ == o) s.dead = true;

@@ -1,0 +1,67 @@
+#pragma once
+// Text tables per language, from assets/locales/<code>.json:
+//   {"name": "English", "tables": {"sceneLevels": {"entryName": "text with {argName}"}}}
+// Entries are found by table and entry name. Screens subscribe to hear when the language changes
+// and fetch their texts again then, not every frame.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+struct Language {
+    std::string code;  // file name without ".json"
+    std::string name;  // display name ("English"); the code when the file has none
+};
+
+// One named argument of a formatted entry: "{name}" in the text is replaced by value.
+struct LocArg {
+    std::string name;
+    std::string value;
+};
+
+class Localization {
+public:
+    // Loads on first use.
+    static Localization& instance();
+
+    // Scans assets/locales/*.json; damaged files are skipped with a warning. Keeps the current
+    // language if it is still there, else picks "en", else the first. Subscribers are not told.
+    void load();
+
+    // Sorted by code, "en" first.
+    const std::vector<Language>& languages() const { return languages_; }
+    const std::string& current() const { return current_; }
+    // False for an unknown code (the language stays). Subscribers hear of an actual change only.
+    bool set_current(std::string_view code);
+
+    // A missing entry reads as its own name, with one warning per language, table and entry.
+    std::string get(std::string_view table, std::string_view entry) const;
+    // get() with each "{name}" of args replaced by its value. Unknown placeholders stay as they
+    // are; there are no escapes, and inserted values are not searched again.
+    std::string format(std::string_view table, std::string_view entry,
+                       const std::vector<LocArg>& args) const;
+    static std::string substitute(std::string_view text, const std::vector<LocArg>& args);
+
+    // Returns a token for unsubscribe(). A callback may unsubscribe itself while being called.
+    int subscribe(std::function<void()> on_change);
+    void unsubscribe(int token);
+
+private:
+    Localization() = default;
+    using Table = std::map<std::string, std::string, std::less<>>;
+    using Tables = std::map<std::string, Table, std::less<>>;
+
+    std::vector<Language> languages_;
+    std::map<std::string, Tables, std::less<>> texts_;  // by language code
+    std::string current_;
+    const Tables* current_tables_ = nullptr;
+    mutable std::set<std::string, std::less<>> warned_;
+    std::map<int, std::function<void()>> subscribers_;
+    int next_token_ = 1;
+};
+
+}  // namespace eng

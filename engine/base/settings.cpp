@@ -1,0 +1,102 @@
+#include "engine/base/settings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
+
+namespace eng {
+namespace {
+// Reads a settings file into out. Returns false (with a warning) unless it holds a JSON object;
+// a missing file is only worth a warning when it is the one the game ships with.
+bool read_file(const std::filesystem::path& file, bool required, Json& out) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        if (required) log::warning("settings: missing " + file.string());
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    Json parsed;
+    if (!in || !parse_json(text.str(), parsed) || !parsed.is_object()) {
+        log::warning("settings: ignoring damaged " + file.string());
+        return false;
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+// Objects merge field by field; any other value replaces what was there.
+void merge(Json& base, const Json& over) {
+    for (auto it = over.begin(); it != over.end(); ++it) {
+        auto found = base.find(it.key());
+        if (found != base.end() && found->is_object() && it->is_object()) {
+            merge(*found, *it);
+        } else {
+            base[it.key()] = *it;
+        }
+    }
+}
+}  // namespace
+
+Settings& Settings::instance() {
+    static Settings s;
+    static bool loaded = (s.load(), true);
+    (void)loaded;
+    return s;
+}
+
+void Settings::load() {
+    Json values = Json::object();
+    read_file(paths::assets_dir() / "settings.json", true, values);
+    Json over;
+    if (read_file(paths::data_dir() / "settings.json", false, over)) merge(values, over);
+    values_ = std::move(values);
+}
+
+const Json* Settings::find(std::string_view key) const {
+    if (auto it = test_values_.find(key); it != test_values_.end()) return &it->second;
+    const Json* node = &values_;
+    while (true) {
+        std::size_t dot = key.find('.');
+        std::string_view part = key.substr(0, dot);
+        if (!node->is_object()) return nullptr;
+        auto it = node->find(part);
+        if (it == node->end()) return nullptr;
+        node = &*it;
+        if (dot == std::string_view::npos) return node;
+        key.remove_prefix(dot + 1);
+    }
+}
+
+std::string Settings::get_string(std::string_view key, std::string_view def) const {
+    const Json* v = find(key);
+    return v && v->is_string() ? v->get<std::string>() : std::string(def);
+}
+
+std::int64_t Settings::get_int(std::string_view key, std::int64_t def) const {
+    std::int64_t out = 0;
+    const Json* v = find(key);
+    return v && json_to_int(*v, out) ? out : def;
+}
+
+double Settings::get_number(std::string_view key, double def) const {
+    double out = 0;
+    const Json* v = find(key);
+    return v && json_to_number(*v, out) ? out : def;
+}
+
+bool Settings::get_bool(std::string_view key, bool def) const {
+    const Json* v = find(key);
+    return v && v->is_boolean() ? v->get<bool>() : def;
+}
+
+void Settings::set_for_test(std::string_view key, Json value) {
+    test_values_.insert_or_assign(std::string(key), std::move(value));
+}
+
+void Settings::clear_for_test() { test_values_.clear(); }
+
+}  // namespace eng

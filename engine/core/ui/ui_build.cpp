@@ -1,0 +1,98 @@
+#include "engine/core/ui/ui_build.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace eng::ui {
+
+namespace {
+GameObject& child_of(GameObject& parent, std::string name, const Place& p) {
+    GameObject& obj = World::current().create(std::move(name), &parent.transform());
+    place(obj, p);
+    return obj;
+}
+}  // namespace
+
+UiRect& place(GameObject& obj, const Place& p) {
+    UiRect* r = obj.get_component<UiRect>();
+    if (!r) r = &obj.add_component<UiRect>();
+    r->anchor_min = p.anchor_min;
+    r->anchor_max = p.anchor_max;
+    r->pivot = p.pivot;
+    r->anchored_position = p.position;
+    r->size_delta = p.size;
+    return *r;
+}
+
+GameObject& make_canvas(World& world, std::string name, int sorting_order,
+                        Vec2 reference_resolution) {
+    GameObject& obj = world.create(std::move(name));
+    Canvas& c = obj.add_component<Canvas>();
+    c.reference_resolution = reference_resolution;
+    c.sorting_order = sorting_order;
+    return obj;
+}
+
+GameObject& make_group(GameObject& parent, std::string name, const Place& p) {
+    return child_of(parent, std::move(name), p);
+}
+
+GameObject& make_image(GameObject& parent, std::string name, const Place& p, std::string sprite,
+                       Color color) {
+    GameObject& obj = child_of(parent, std::move(name), p);
+    obj.add_component<Image>(std::move(sprite), color);
+    return obj;
+}
+
+GameObject& make_panel(GameObject& parent, std::string name, const Place& p, Color color) {
+    return make_image(parent, std::move(name), p, {}, color);
+}
+
+GameObject& make_text(GameObject& parent, std::string name, const Place& p, std::string_view text,
+                      float font_size, Color color, HAlign h_align, VAlign v_align) {
+    GameObject& obj = child_of(parent, std::move(name), p);
+    Text& t = obj.add_component<Text>(text, font_size);
+    t.color = color;
+    t.h_align = h_align;
+    t.v_align = v_align;
+    return obj;
+}
+
+GameObject& make_button(GameObject& parent, std::string name, std::string_view label,
+                        const Place& p, std::string sprite, float font_size) {
+    Color back = sprite.empty() ? Color{0.2f, 0.22f, 0.26f, 1} : Color::white();
+    GameObject& obj = make_image(parent, std::move(name), p, std::move(sprite), back);
+    obj.add_component<Button>();
+    if (!label.empty()) make_text(obj, "Label", fill(), label, font_size);
+    return obj;
+}
+
+GameObject& make_input_field(GameObject& parent, std::string name, const Place& p,
+                             std::string_view placeholder, float font_size,
+                             int character_limit) {
+    GameObject& obj = make_image(parent, std::move(name), p, {}, Color{0.1f, 0.11f, 0.13f, 1});
+    Place inner = fill(12, 0, 12, 0);
+    GameObject& text = make_text(obj, "Text", inner, "", font_size, Color::white(), HAlign::Left);
+    GameObject& hint = make_text(obj, "Placeholder", inner, placeholder, font_size,
+                                 Color{1, 1, 1, 0.45f}, HAlign::Left);
+    InputField& f = obj.add_component<InputField>();
+    f.character_limit = character_limit;
+    f.text_component = Ref<Text>(text.get_component<Text>());
+    f.placeholder = Ref<Text>(hint.get_component<Text>());
+    f.set_text("");
+    return obj;
+}
+
+GameObject& make_scroll_rect(GameObject& parent, std::string name, const Place& p,
+                             float content_width) {
+    GameObject& view = make_image(parent, std::move(name), p, {}, Color::clear());
+    ScrollRect& s = view.add_component<ScrollRect>();
+    GameObject& content =
+        child_of(view, "Content", span({0, 0}, {0, 1}, {}, {content_width, 0}, {0, 0.5f}));
+    s.content = Ref<UiRect>(content.get_component<UiRect>());
+    return view;
+}
+
+Text* label_of(GameObject& obj) { return obj.get_component_in_children<Text>(true); }
+
+}  // namespace eng::ui

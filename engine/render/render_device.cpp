@@ -1,0 +1,491 @@
+#include "engine/render/render_device.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
+#include "engine/render/device_impl.h"
+
+namespace eng::gfx {
+namespace {
+
+constexpr int kMinBucket = 8;
+constexpr int kMaxBucket = 2048;
+// A texture somewhat larger than needed is reused rather than rasterising a smaller one, so a
+// sprite that shrinks (a pop-out tween) costs nothing; much larger would look soft when minified.
+constexpr float kReuseRatio = 1.6f;
+constexpr size_t kTextureBudget = size_t(128) << 20;
+constexpr Vec2 kPlaceholderSize{100, 100};
+constexpr int kMaxSoftwareSide = 16384;
+
+// Raster sizes in x1.25 steps: a sprite is never drawn more than 25% minified.
+const std::vector<int>& buckets() {
+    static const std::vector<int> list = [] {
+        std::vector<int> out;
+        for (float s = kMinBucket; s < kMaxBucket; s *= 1.25f) {
+            int v = int(std::ceil(s));
+            if (out.empty() || v > out.back()) out.push_back(v);
+        }
+        out.push_back(kMaxBucket);
+        return out;
+    }();
+    return list;
+}
+
+int bucket_for(float need_px) {
+    for (int b : buckets()) {
+        if (float(b) >= need_px) return b;
+    }
+    return kMaxBucket;
+}
+
+bool finite(const Quad& q) {
+    for (const Vec2& p : q.p) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    }
+    return true;
+}
+
+bool off_screen(const Quad& q, int w, int h) {
+    float x0 = q.p[0].x, x1 = x0, y0 = q.p[0].y, y1 = y0;
+    for (const Vec2& p : q.p) {
+        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+    }
+    return x1 < 0 || y1 < 0 || x0 > float(w) || y0 > float(h);
+}
+
+Vec2 quad_point(const Quad& q, LocalPoint l) {
+    Vec2 bottom = Vec2::lerp(q.p[0], q.p[1], l.u);
+    Vec2 top = Vec2::lerp(q.p[3], q.p[2], l.u);
+    return Vec2::lerp(bottom, top, l.v);
+}
+
+// Value of attribute `name` inside the root element's text, or empty.
+std::string_view attribute(std::string_view tag, std::string_view name) {
+    size_t at = 0;
+    while ((at = tag.find(name, at)) != std::string_view::npos) {
+        size_t after = at + name.size();
+        bool starts = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+        size_t eq = after;
+        while (eq < tag.size() && std::isspace(static_cast<unsigned char>(tag[eq]))) ++eq;
+        if (starts && eq < tag.size() && tag[eq] == '=') {
+            size_t q = eq + 1;
+            while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
+            if (q < tag.size() && (tag[q] == '"' || tag[q] == '\'')) {
+                size_t end = tag.find(tag[q], q + 1);
+                if (end != std::string_view::npos) return tag.substr(q + 1, end - q - 1);
+            }
+            return {};
+        }
+        at = after;
+    }
+    return {};
+}
+
+// Reads up to `count` numbers separated by spaces or commas; returns how many were read. Lengths
+// with units ("100px") read their number; percentages mean nothing without a viewport.
+int read_numbers(std::string_view text, float* out, int count) {
+    std::string buf(text);
+    const char* p = buf.c_str();
+    int n = 0;
+    while (n < count) {
+        while (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+        char* end = nullptr;
+        float v = std::strtof(p, &end);
+        if (end == p) break;
+        if (*end == '%') return 0;
+        out[n++] = v;
+        p = end;
+        while (std::isalpha(static_cast<unsigned char>(*p))) ++p;
+    }
+    return n;
+}
+
+bool svg_size(const std::string& svg, Vec2& out) {
+    size_t start = svg.find("<svg");
+    if (start == std::string::npos) return false;
+    size_t end = svg.find('>', start);
+    if (end == std::string::npos) return false;
+    std::string_view tag(svg.data() + start, end - start);
+    float box[4];
+    if (read_numbers(attribute(tag, "viewBox"), box, 4) == 4 && box[2] > 0 && box[3] > 0) {
+        out = {box[2], box[3]};
+        return true;
+    }
+    float w = 0, h = 0;
+    if (read_numbers(attribute(tag, "width"), &w, 1) == 1 &&
+        read_numbers(attribute(tag, "height"), &h, 1) == 1 && w > 0 && h > 0) {
+        out = {w, h};
+        return true;
+    }
+    // No declared size: the rasteriser measures the drawing itself.
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+    if (!rw) return false;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 0, 0);
+    SDL_RWclose(rw);
+    if (!s) return false;
+    out = {float(s->w), float(s->h)};
+    SDL_FreeSurface(s);
+    return out.x > 0 && out.y > 0;
+}
+
+bool safe_sprite_name(std::string_view name) {
+    if (name.empty() || name.front() == '/') return false;
+    if (name.find('\\') != std::string_view::npos) return false;
+    if (name.find('\0') != std::string_view::npos) return false;
+    size_t at = 0;
+    while ((at = name.find("..", at)) != std::string_view::npos) {
+        bool seg_start = at == 0 || name[at - 1] == '/';
+        bool seg_end = at + 2 == name.size() || name[at + 2] == '/';
+        if (seg_start && seg_end) return false;
+        at += 2;
+    }
+    return true;
+}
+
+bool read_file(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return !out.empty();
+}
+
+}  // namespace
+
+// --- Impl ------------------------------------------------------------------------------------
+
+RenderDevice::Impl::~Impl() {
+    drop_textures();
+    drop_text_cache();
+    close_fonts();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    if (ttf_ready) TTF_Quit();
+}
+
+bool RenderDevice::Impl::make_software_target(int width, int height) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        log::error(std::string("render: cannot create a ") + std::to_string(width) + "x" +
+                   std::to_string(height) + " surface: " + SDL_GetError());
+        return false;
+    }
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        log::error(std::string("render: cannot create the software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    out_w = width;
+    out_h = height;
+    return true;
+}
+
+void RenderDevice::Impl::drop_textures() {
+    for (SpriteEntry& s : sprites) {
+        for (SpriteTexture& t : s.textures) SDL_DestroyTexture(t.texture);
+        s.textures.clear();
+    }
+    stats.texture_bytes = 0;
+}
+
+void RenderDevice::Impl::evict_sprite_textures() {
+    while (stats.texture_bytes > kTextureBudget) {
+        SpriteEntry* owner = nullptr;
+        size_t index = 0;
+        uint64_t oldest = frame;
+        for (SpriteEntry& s : sprites) {
+            for (size_t i = 0; i < s.textures.size(); ++i) {
+                if (s.textures[i].last_used < oldest) {
+                    oldest = s.textures[i].last_used;
+                    owner = &s;
+                    index = i;
+                }
+            }
+        }
+        if (!owner) return;  // everything alive was drawn this frame
+        SpriteTexture& t = owner->textures[index];
+        SDL_DestroyTexture(t.texture);
+        stats.texture_bytes -= t.bytes;
+        owner->textures.erase(owner->textures.begin() + long(index));
+    }
+}
+
+SDL_Texture* RenderDevice::Impl::sprite_texture(SpriteEntry& sprite, float need_px) {
+    const int target = bucket_for(need_px);
+    SpriteTexture* best = nullptr;
+    for (SpriteTexture& t : sprite.textures) {
+        if (t.bucket >= target && float(t.bucket) <= float(target) * kReuseRatio &&
+            (!best || t.bucket < best->bucket)) {
+            best = &t;
+        }
+    }
+    if (best) {
+        best->last_used = frame;
+        return best->texture;
+    }
+
+    SDL_RWops* rw = SDL_RWFromConstMem(sprite.svg.data(), int(sprite.svg.size()));
+    SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, target, target) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    SDL_Texture* tex = surf ? SDL_CreateTextureFromSurface(renderer, surf) : nullptr;
+    if (!tex) {
+        log::warning("render: sprite '" + sprite.name + "' cannot be rasterised (" +
+                     SDL_GetError() + "); drawing a placeholder");
+        if (surf) SDL_FreeSurface(surf);
+        for (SpriteTexture& t : sprite.textures) {
+            SDL_DestroyTexture(t.texture);
+            stats.texture_bytes -= t.bytes;
+        }
+        sprite.textures.clear();
+        sprite.placeholder = true;
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    size_t bytes = size_t(surf->w) * size_t(surf->h) * 4;
+    SDL_FreeSurface(surf);
+    sprite.textures.push_back({target, tex, frame, bytes});
+    stats.texture_bytes += bytes;
+    ++stats.sprite_rasterisations;
+    evict_sprite_textures();
+    return tex;
+}
+
+// --- RenderDevice -----------------------------------------------------------------------------
+
+RenderDevice::RenderDevice(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+RenderDevice::~RenderDevice() = default;
+
+std::unique_ptr<RenderDevice> RenderDevice::create_for_window(SDL_Window* window) {
+    if (!window) {
+        log::error("render: no window to draw into");
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->window = window;
+    impl->renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!impl->renderer) {
+        log::info(std::string("render: no accelerated renderer (") + SDL_GetError() +
+                  "), drawing in software");
+        impl->renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!impl->renderer) {
+        log::error(std::string("render: cannot create a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
+    SDL_GetRendererOutputSize(impl->renderer, &impl->out_w, &impl->out_h);
+    return std::unique_ptr<RenderDevice>(new RenderDevice(std::move(impl)));
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::create_software(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSoftwareSide || height > kMaxSoftwareSide) {
+        log::error("render: bad software target size " + std::to_string(width) + "x" +
+                   std::to_string(height));
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    if (!impl->make_software_target(width, height)) return nullptr;
+    return std::unique_ptr<RenderDevice>(new RenderDevice(std::move(impl)));
+}
+
+int RenderDevice::width() const {
+    if (impl_->window && impl_->renderer) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+        return w;
+    }
+    return impl_->out_w;
+}
+
+int RenderDevice::height() const {
+    if (impl_->window && impl_->renderer) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+        return h;
+    }
+    return impl_->out_h;
+}
+
+void RenderDevice::resize(int width, int height) {
+    Impl& d = *impl_;
+    if (d.window) return;
+    if (width == d.out_w && height == d.out_h && d.renderer) return;
+    if (width <= 0 || height <= 0 || width > kMaxSoftwareSide || height > kMaxSoftwareSide) {
+        log::warning("render: ignoring resize to " + std::to_string(width) + "x" +
+                     std::to_string(height));
+        return;
+    }
+    // Textures belong to the renderer, which belongs to the surface: all three start over.
+    d.drop_textures();
+    d.drop_text_cache();
+    if (d.renderer) SDL_DestroyRenderer(d.renderer);
+    if (d.surface) SDL_FreeSurface(d.surface);
+    d.renderer = nullptr;
+    d.surface = nullptr;
+    d.out_w = d.out_h = 0;
+    d.make_software_target(width, height);
+}
+
+void RenderDevice::begin_frame(Color clear) {
+    Impl& d = *impl_;
+    ++d.frame;
+    if (!d.renderer) return;
+    if (d.window) SDL_GetRendererOutputSize(d.renderer, &d.out_w, &d.out_h);
+    SDL_Color c = to_sdl(clear);
+    SDL_SetRenderDrawColor(d.renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(d.renderer);
+}
+
+void RenderDevice::end_frame() {
+    Impl& d = *impl_;
+    if (!d.renderer) return;
+    if (d.window) {
+        SDL_RenderPresent(d.renderer);
+    } else {
+        SDL_RenderFlush(d.renderer);
+    }
+}
+
+bool RenderDevice::save_png(const std::filesystem::path& file) {
+    Impl& d = *impl_;
+    if (!d.renderer) return false;
+    bool ok = false;
+    if (d.surface) {
+        SDL_RenderFlush(d.renderer);
+        ok = IMG_SavePNG(d.surface, file.string().c_str()) == 0;
+    } else {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(d.renderer, &w, &h);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (shot) {
+            ok = SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                      shot->pitch) == 0 &&
+                 IMG_SavePNG(shot, file.string().c_str()) == 0;
+            SDL_FreeSurface(shot);
+        }
+    }
+    if (!ok) log::warning("render: cannot save " + file.string() + ": " + SDL_GetError());
+    return ok;
+}
+
+SDL_Surface* RenderDevice::surface() const { return impl_->surface; }
+
+const RenderStats& RenderDevice::stats() const { return impl_->stats; }
+
+SpriteId RenderDevice::sprite(std::string_view name) {
+    Impl& d = *impl_;
+    if (auto it = d.sprite_ids.find(name); it != d.sprite_ids.end()) return {it->second};
+
+    SpriteEntry entry;
+    entry.name = std::string(name);
+    if (!safe_sprite_name(name)) {
+        log::warning("render: bad sprite name '" + entry.name + "'; drawing a placeholder");
+        entry.placeholder = true;
+    } else {
+        auto file = paths::assets_dir() / "sprites" / (entry.name + ".svg");
+        if (!read_file(file, entry.svg)) {
+            log::warning("render: sprite '" + entry.name + "' not found (" + file.string() +
+                         "); drawing a placeholder");
+            entry.placeholder = true;
+        } else if (!svg_size(entry.svg, entry.size)) {
+            log::warning("render: sprite '" + entry.name +
+                         "' has no usable size or does not parse; drawing a placeholder");
+            entry.placeholder = true;
+        }
+    }
+    if (entry.placeholder) {
+        entry.svg.clear();
+        entry.size = kPlaceholderSize;
+    }
+    uint32_t index = uint32_t(d.sprites.size());
+    d.sprite_ids.emplace(entry.name, index);
+    d.sprites.push_back(std::move(entry));
+    return {index};
+}
+
+Vec2 RenderDevice::sprite_size(SpriteId id) const {
+    if (!id.valid() || id.index >= impl_->sprites.size()) return {};
+    return impl_->sprites[id.index].size;
+}
+
+bool RenderDevice::is_placeholder(SpriteId id) const {
+    if (!id.valid() || id.index >= impl_->sprites.size()) return false;
+    return impl_->sprites[id.index].placeholder;
+}
+
+namespace {
+
+void emit(SDL_Renderer* renderer, SDL_Texture* tex, const Quad& quad, const LocalPoint* pts, int n,
+          Color color) {
+    SDL_Vertex v[kMaxFillVertices];
+    SDL_Color c = to_sdl(color);
+    for (int i = 0; i < n; ++i) {
+        Vec2 p = quad_point(quad, pts[i]);
+        v[i].position = {p.x, p.y};
+        v[i].color = c;
+        v[i].tex_coord = {pts[i].u, 1.0f - pts[i].v};
+    }
+    SDL_RenderGeometry(renderer, tex, v, n, nullptr, 0);
+}
+
+}  // namespace
+
+void RenderDevice::draw_sprite(SpriteId id, const Quad& quad, Color tint, const Fill& fill) {
+    Impl& d = *impl_;
+    if (!d.renderer || !id.valid() || id.index >= d.sprites.size()) return;
+    if (!(tint.a > 0) || !finite(quad) || off_screen(quad, d.out_w, d.out_h)) return;
+    LocalPoint pts[kMaxFillVertices];
+    int n = fill_triangles(fill, pts);
+    if (n == 0) return;
+
+    SpriteEntry& s = d.sprites[id.index];
+    SDL_Texture* tex = nullptr;
+    if (!s.placeholder) {
+        // Rasterise for the longer of each pair of opposite edges: a squashed or sheared sprite
+        // keeps its detail along the axis that still shows it full size.
+        float w_px = std::max((quad.p[1] - quad.p[0]).length(), (quad.p[2] - quad.p[3]).length());
+        float h_px = std::max((quad.p[3] - quad.p[0]).length(), (quad.p[2] - quad.p[1]).length());
+        float scale = std::max(w_px / s.size.x, h_px / s.size.y);
+        float need = scale * std::max(s.size.x, s.size.y);
+        if (need < 0.5f) return;
+        tex = d.sprite_texture(s, need);
+    }
+    Color color = tint;
+    if (!tex) color = {1, 0, 1, tint.a};  // magenta: a missing sprite is seen, not hidden
+    emit(d.renderer, tex, quad, pts, n, color);
+}
+
+void RenderDevice::draw_quad(const Quad& quad, Color color) {
+    Impl& d = *impl_;
+    if (!d.renderer || !(color.a > 0) || !finite(quad) || off_screen(quad, d.out_w, d.out_h)) {
+        return;
+    }
+    LocalPoint pts[kMaxFillVertices];
+    int n = fill_triangles({}, pts);
+    emit(d.renderer, nullptr, quad, pts, n, color);
+}
+
+void RenderDevice::draw_line(Vec2 a, Vec2 b, Color color, float width_px) {
+    if (!(width_px > 0)) return;
+    Vec2 along = b - a;
+    float len = along.length();
+    if (!(len > 1e-4f)) return;
+    Vec2 side = Vec2{-along.y, along.x} * (0.5f * width_px / len);
+    draw_quad({{a - side, b - side, b + side, a + side}}, color);
+}
+
+}  // namespace eng::gfx

@@ -1,0 +1,23 @@
+#include "scenes/title_scene.h"
+
+#include "engine/core/camera.h"
+#include "engine/core/sprite_renderer.h"
+#include "engine/core/world.h"
+
+namespace scenes {
+
+void build_title(eng::World& world) {
+    using namespace eng;
+    GameObject& cam = world.create("Main Camera");
+    cam.set_tag("MainCamera");
+    cam.transform().set_position(Vec3{0, 0, -10});
+    Camera& c = cam.add_component<Camera>();
+    c.orthographic_size = 20;
+    c.background = {0.42f, 0.68f, 0.93f, 1};
+
+    GameObject& land = world.create("Land");
+    land.transform().set_position(Vec3{0, -19, 0});
+    land.add_component<SpriteRenderer>("square", Vec2{90, 6}).color = {0.36f, 0.55f, 0.27f, 1};
+}
+
+}  // namespace scenes

@@ -1,0 +1,517 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/ui/ui.h"
+#include "engine/core/world.h"
+#include "engine/render/render_device.h"
+
+namespace eng {
+namespace {
+
+using ui::at;
+using ui::fill;
+using ui::kCenter;
+
+// Runs a function once, in its update (after the canvas's, being created later).
+struct LateCall : Component {
+    std::function<void()> fn;
+    void update() override {
+        if (auto f = std::move(fn)) f();
+    }
+};
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override { canvas = &ui::make_canvas(world, "Canvas"); }
+
+    void step() { world.step_frame(1.0f / 60); }
+    void queue(PointerEvent::Kind k, Vec2 p) { world.input().queue(PointerEvent{k, p}); }
+    void down(Vec2 p) { queue(PointerEvent::Kind::Down, p); }
+    void move(Vec2 p) { queue(PointerEvent::Kind::Move, p); }
+    void up(Vec2 p) {
+        move(p);
+        queue(PointerEvent::Kind::Up, p);
+    }
+    void tap(Vec2 p) {
+        down(p);
+        up(p);
+        step();
+    }
+    void click(Vec2 p) {
+        down(p);
+        step();
+        up(p);
+        step();
+    }
+    bool over_control(Vec2 p) {
+        move(p);
+        step();
+        return world.input().is_over_control();
+    }
+    // A 200x100 button in the middle of a 1280x720 screen: x 540..740, y 310..410.
+    Button& center_button(int* clicks) {
+        GameObject& b = ui::make_button(*canvas, "Button", "OK", at(kCenter, {}, {200, 100}));
+        Button& btn = *b.get_component<Button>();
+        btn.on_click.add_listener([clicks] { ++*clicks; });
+        return btn;
+    }
+
+    World world;
+    GameObject* canvas = nullptr;
+};
+
+void expect_rect(const Rect& r, const Rect& want) {
+    EXPECT_NEAR(r.x, want.x, 1e-3f);
+    EXPECT_NEAR(r.y, want.y, 1e-3f);
+    EXPECT_NEAR(r.w, want.w, 1e-3f);
+    EXPECT_NEAR(r.h, want.h, 1e-3f);
+}
+
+// ---------------------------------------------------------------- layout
+
+TEST_F(UiTest, UiLayoutTable) {
+    struct Case {
+        const char* what;
+        ui::Place place;
+        Vec2 screen;
+        Rect want;  // screen pixels, top-left corner
+    };
+    const Case cases[] = {
+        {"centre", at(kCenter, {}, {200, 100}), {1280, 720}, {540, 310, 200, 100}},
+        {"centre 1080p", at(kCenter, {}, {200, 100}), {1920, 1080}, {810, 465, 300, 150}},
+        {"offset, y up", at(kCenter, {100, 50}, {200, 100}), {1280, 720}, {640, 260, 200, 100}},
+        {"top-left corner", at(ui::kTopLeft, {20, -30}, {100, 50}), {1280, 720}, {20, 30, 100, 50}},
+        {"top-left 1080p", at(ui::kTopLeft, {20, -30}, {100, 50}), {1920, 1080},
+         {30, 45, 150, 75}},
+        {"bottom-right corner", at(ui::kBottomRight, {-10, 10}, {50, 50}), {1280, 720},
+         {1220, 660, 50, 50}},
+        {"bottom-right 1080p", at(ui::kBottomRight, {-10, 10}, {50, 50}), {1920, 1080},
+         {1830, 990, 75, 75}},
+        {"stretched with margins", fill(10, 20, 30, 40), {1280, 720}, {10, 40, 1240, 660}},
+        {"stretched 1080p", fill(10, 20, 30, 40), {1920, 1080}, {15, 60, 1860, 990}},
+        {"horizontal band", ui::span({0, 0.5f}, {1, 0.5f}, {}, {-100, 80}), {1280, 720},
+         {50, 320, 1180, 80}},
+        {"pivot off centre", at(kCenter, {}, {200, 100}, {0, 1}), {1280, 720},
+         {640, 360, 200, 100}},
+        // Matching height: a wider screen shows more canvas, the height fixes the scale.
+        {"wide screen centre", at(kCenter, {}, {200, 100}), {2400, 1080}, {1050, 465, 300, 150}},
+        {"wide screen right edge", at(ui::kRight, {}, {100, 100}), {2400, 1080},
+         {2250, 465, 150, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.set_screen_size(c.screen);
+        GameObject& obj = ui::make_group(*canvas, c.what, c.place);
+        UiRect& r = *obj.get_component<UiRect>();
+        expect_rect(r.screen_rect(), c.want);
+        Vec2 mid = c.want.center();
+        EXPECT_TRUE(r.contains_screen_point(mid));
+        EXPECT_FALSE(r.contains_screen_point({c.want.x - 1, mid.y}));
+        world.destroy(obj);
+    }
+}
+
+TEST_F(UiTest, UiLayoutParentChainAndSize) {
+    GameObject& panel = ui::make_panel(*canvas, "Panel", at(ui::kTopLeft, {20, -30}, {100, 50}),
+                                       Color::black());
+    GameObject& child = ui::make_group(panel, "Child", at(kCenter, {}, {40, 20}));
+    GameObject& band = ui::make_group(panel, "Band", fill(5, 0, 5, 0));
+    UiRect& c = *child.get_component<UiRect>();
+    UiRect& b = *band.get_component<UiRect>();
+    expect_rect(c.rect_in_canvas(), {50, 655, 40, 20});
+    expect_rect(c.screen_rect(), {50, 45, 40, 20});
+    world.set_screen_size({1920, 1080});
+    expect_rect(c.screen_rect(), {75, 67.5f, 60, 30});
+    // Stretched: size follows the parent; set_size keeps the anchors and fixes size_delta.
+    EXPECT_NEAR(b.size().x, 90, 1e-3f);
+    b.set_size({60, 50});
+    EXPECT_NEAR(b.size().x, 60, 1e-3f);
+    EXPECT_NEAR(b.size().y, 50, 1e-3f);
+    EXPECT_EQ(b.anchor_max, Vec2(1, 1));
+    panel.get_component<UiRect>()->set_size({200, 50});
+    EXPECT_NEAR(b.size().x, 160, 1e-3f);  // still 40 narrower than its parent
+}
+
+// ---------------------------------------------------------------- buttons
+
+TEST_F(UiTest, UiButtonClickFiresOnceAndRecordsLastClicked) {
+    int clicks = 0;
+    Button& btn = center_button(&clicks);
+    step();
+    down({600, 350});
+    step();
+    EXPECT_TRUE(btn.is_pressed());
+    EXPECT_EQ(clicks, 0);
+    up({610, 355});
+    step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(btn.is_pressed());
+    EXPECT_EQ(world.input().last_clicked_control().get(), &btn.game_object());
+    step();
+    step();
+    EXPECT_EQ(clicks, 1);
+    tap({700, 400});  // press and release inside one frame
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UiTest, UiButtonPressAndReleaseMustBothBeOverIt) {
+    int clicks = 0;
+    center_button(&clicks);
+    step();
+    down({600, 350});
+    step();
+    up({900, 350});  // released outside
+    step();
+    down({900, 350});
+    step();
+    up({600, 350});  // pressed outside, released inside
+    step();
+    down({600, 350});
+    up({100, 100});  // both inside one frame, released outside
+    step();
+    EXPECT_EQ(clicks, 0);
+    // Moving off and back before the release still clicks.
+    down({600, 350});
+    step();
+    move({100, 100});
+    step();
+    up({600, 350});
+    step();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, UiButtonNotInteractableOrInactiveDoesNotClick) {
+    int clicks = 0;
+    Button& btn = center_button(&clicks);
+    btn.interactable = false;
+    step();
+    click({640, 360});
+    EXPECT_FALSE(btn.click());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(world.input().last_clicked_control());
+    btn.interactable = true;
+    btn.game_object().set_active(false);
+    click({640, 360});
+    EXPECT_FALSE(btn.click());
+    EXPECT_EQ(clicks, 0);
+    btn.game_object().set_active(true);
+    click({640, 360});
+    EXPECT_EQ(clicks, 1);
+    // The tint follows the state when drawn.
+    btn.interactable = false;
+    DrawContext ctx;
+    canvas->get_component<Canvas>()->draw(ctx);
+    EXPECT_EQ(btn.game_object().get_component<Image>()->tint(), btn.disabled_color);
+}
+
+TEST_F(UiTest, UiButtonListenerDestroyingItsButtonIsSafe) {
+    int clicks = 0;
+    Button& btn = center_button(&clicks);
+    Ref<GameObject> obj(btn.game_object());
+    btn.on_click.add_listener([&] { world.destroy(obj.get()); });
+    btn.on_click.add_listener([&] { ++clicks; });  // destruction waits for the frame's end
+    step();
+    tap({640, 360});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(obj);
+    tap({640, 360});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(over_control({640, 360}));
+}
+
+TEST_F(UiTest, UiEventListenersChangingTheListDuringACall) {
+    UiEvent<int> ev;
+    std::vector<std::string> log;
+    int a = 0;
+    a = ev.add_listener([&](int v) {
+        log.push_back("a" + std::to_string(v));
+        ev.remove_listener(a);
+        ev.add_listener([&](int v2) { log.push_back("d" + std::to_string(v2)); });
+    });
+    ev.add_listener([&](int v) {
+        log.push_back("b" + std::to_string(v));
+        if (v == 3) ev.remove_all_listeners();
+    });
+    ev.invoke(1);  // d, added during the call, waits for the next one
+    ev.invoke(2);
+    ev.invoke(3);  // b clears the list: d no longer runs
+    ev.invoke(4);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "b2", "d2", "b3"}));
+    EXPECT_EQ(ev.listener_count(), 0);
+}
+
+TEST_F(UiTest, UiCanvasesOnTopTakeThePress) {
+    int low = 0, high = 0;
+    GameObject& top = ui::make_canvas(world, "Top", 5);
+    Button& low_btn = center_button(&low);
+    GameObject& popup =
+        ui::make_button(top, "Popup", "Yes", at(kCenter, {}, {200, 100}));
+    popup.get_component<Button>()->on_click.add_listener([&] { ++high; });
+    step();
+    tap({640, 360});
+    EXPECT_EQ(high, 1);
+    EXPECT_EQ(low, 0);
+    // The lower button opens the popup under the pointer: the same tap must not click it too.
+    popup.set_active(false);
+    low_btn.on_click.add_listener([&] { popup.set_active(true); });
+    tap({640, 360});
+    EXPECT_EQ(low, 1);
+    EXPECT_EQ(high, 1);
+    tap({640, 360});
+    EXPECT_EQ(high, 2);
+}
+
+// ---------------------------------------------------------------- hit testing
+
+TEST_F(UiTest, UiHitTestCoversRaycastTargetsOfEveryActiveCanvas) {
+    ui::make_panel(*canvas, "Panel", at(ui::kTopLeft, {0, 0}, {200, 200}), Color::black());
+    ui::make_text(*canvas, "Label", at(ui::kTopRight, {0, 0}, {200, 200}), "Score");
+    GameObject& hidden = ui::make_panel(*canvas, "Hidden", at(ui::kBottomLeft, {0, 0}, {200, 200}),
+                                        Color::black());
+    hidden.set_active(false);
+    GameObject& holder = ui::make_group(*canvas, "Holder", fill());
+    ui::make_panel(holder, "Inner", at(ui::kBottomRight, {0, 0}, {200, 200}), Color::black());
+    GameObject& other = ui::make_canvas(world, "Other");
+    ui::make_panel(other, "Far", at(kCenter, {}, {100, 100}), Color::black());
+
+    EXPECT_TRUE(over_control({100, 100}));    // raycast image
+    EXPECT_FALSE(over_control({1180, 100}));  // a label only
+    EXPECT_FALSE(over_control({100, 620}));   // inactive image
+    EXPECT_TRUE(over_control({1180, 620}));   // image under a plain group
+    EXPECT_TRUE(over_control({640, 360}));    // on the second canvas
+    EXPECT_FALSE(over_control({640, 100}));   // nothing
+    holder.set_active(false);
+    EXPECT_FALSE(over_control({1180, 620}));  // its parent went inactive
+    other.get_component<Canvas>()->set_enabled(false);
+    EXPECT_FALSE(over_control({640, 360}));
+    EXPECT_EQ(canvas->get_component<Canvas>()->raycast({100, 100})->name(), "Panel");
+}
+
+TEST_F(UiTest, UiHierarchyChangesAreSeen) {
+    int clicks = 0;
+    GameObject& tmpl = world.create_template("Item");
+    ui::place(tmpl, at(kCenter, {}, {200, 100}));
+    tmpl.add_component<Image>();
+    tmpl.add_component<Button>().on_click.add_listener([&] { ++clicks; });
+    step();
+    GameObject& item = world.instantiate(tmpl);
+    EXPECT_FALSE(over_control({640, 360}));
+    item.transform().set_parent(&canvas->transform());  // a clone moved into the canvas
+    EXPECT_TRUE(over_control({640, 360}));
+    tap({640, 360});
+    EXPECT_EQ(clicks, 1);
+
+    // Later in a frame, after the canvas looked: a plain group loses its only UI child and is
+    // destroyed. The canvas must not touch the freed group when asked afterwards.
+    GameObject& group = world.create("Group", &canvas->transform());
+    ui::make_panel(group, "Moved", at(ui::kTopLeft, {}, {100, 100}), Color::black());
+    EXPECT_TRUE(over_control({50, 50}));
+    world.create("Late").add_component<LateCall>().fn = [&] {
+        world.input().is_over_control();  // the canvases check their lists for this frame
+        group.transform().child(0)->set_parent(nullptr);
+        world.destroy(group);
+    };
+    step();
+    EXPECT_FALSE(world.input().is_over_control());
+    DrawContext ctx;
+    canvas->get_component<Canvas>()->draw(ctx);
+}
+
+// ---------------------------------------------------------------- text field
+
+TEST_F(UiTest, UiInputFieldTypingBackspaceLimitAndEnter) {
+    GameObject& obj = ui::make_input_field(*canvas, "Name", at(kCenter, {}, {400, 60}),
+                                           "Your name", 28, 5);
+    InputField& f = *obj.get_component<InputField>();
+    std::vector<std::string> changes, ends;
+    f.on_value_changed.add_listener([&](const std::string& s) { changes.push_back(s); });
+    f.on_end_edit.add_listener([&](const std::string& s) { ends.push_back(s); });
+    EXPECT_TRUE(f.placeholder->enabled());
+    step();
+    world.input().queue_text("ignored");  // not focused yet
+    step();
+    tap({640, 360});
+    ASSERT_TRUE(f.is_focused());
+    EXPECT_FALSE(f.placeholder->enabled());
+
+    world.input().queue_text("Hello World");
+    step();
+    EXPECT_EQ(f.text(), "Hello");
+    world.input().queue_key(Input::Key::Backspace);
+    world.input().queue_key(Input::Key::Backspace);
+    step();
+    EXPECT_EQ(f.text(), "Hel");
+    world.input().queue_text("\xC3\xAB\xC3\xAB\xC3\xAB");  // three ë: room for two
+    step();
+    EXPECT_EQ(f.text(), "Hel\xC3\xAB\xC3\xAB");
+    world.input().queue_key(Input::Key::Backspace);  // removes a whole character
+    step();
+    EXPECT_EQ(f.text(), "Hel\xC3\xAB");
+    EXPECT_FALSE(f.text_component->rich);
+    world.input().queue_text("<b>");
+    world.input().queue_key(Input::Key::Enter);
+    step();
+    EXPECT_FALSE(f.is_focused());
+    EXPECT_EQ(f.text(), "Hel\xC3\xAB<");
+    EXPECT_EQ(f.text_component->text(), f.text());  // no caret once editing ended
+    world.input().queue_text("x");
+    step();
+    EXPECT_EQ(f.text(), "Hel\xC3\xAB<");
+    EXPECT_EQ(changes, (std::vector<std::string>{"Hello", "Hel", "Hel\xC3\xAB\xC3\xAB",
+                                                  "Hel\xC3\xAB", "Hel\xC3\xAB<"}));
+    EXPECT_EQ(ends, (std::vector<std::string>{"Hel\xC3\xAB<"}));
+
+    // A press anywhere else ends editing too.
+    tap({640, 360});
+    ASSERT_TRUE(f.is_focused());
+    tap({100, 100});
+    EXPECT_FALSE(f.is_focused());
+    EXPECT_EQ(ends.size(), 2u);
+}
+
+// ---------------------------------------------------------------- scroll view
+
+class UiScrollTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        // A 400x100 view at x 440..840 over content 1000 wide; an item 80 wide at its left.
+        GameObject& view = ui::make_scroll_rect(*canvas, "View", at(kCenter, {}, {400, 100}), 1000);
+        scroll = view.get_component<ScrollRect>();
+        content = scroll->content.get();
+        GameObject& item = ui::make_button(content->game_object(), "Item", "I",
+                                           at(ui::kLeft, {10, 0}, {80, 80}));
+        item.get_component<Button>()->on_click.add_listener([this] { ++clicks; });
+        scroll->on_begin_drag.add_listener([this](Vec2 p) { begins.push_back(p); });
+        scroll->on_drag.add_listener([this](Vec2 p) { drags.push_back(p); });
+        scroll->on_end_drag.add_listener([this](Vec2 p) { ends.push_back(p); });
+        step();
+    }
+    ScrollRect* scroll = nullptr;
+    UiRect* content = nullptr;
+    int clicks = 0;
+    std::vector<Vec2> begins, drags, ends;
+};
+
+TEST_F(UiScrollTest, UiScrollDragMovesContentAndSuppressesTheClick) {
+    down({490, 360});
+    step();
+    move({485, 360});  // within the threshold: still a press
+    step();
+    EXPECT_TRUE(begins.empty());
+    move({470, 360});
+    step();
+    move({440, 360});
+    step();
+    up({440, 360});
+    step();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_NEAR(content->anchored_position.x, -50, 1e-3f);
+    EXPECT_EQ(begins, (std::vector<Vec2>{{470, 360}}));
+    EXPECT_EQ(drags, (std::vector<Vec2>{{440, 360}}));
+    EXPECT_EQ(ends, (std::vector<Vec2>{{440, 360}}));
+    EXPECT_NEAR(scroll->horizontal_normalized_position(), 50.0f / 600, 1e-4f);
+    EXPECT_FALSE(scroll->is_dragging());
+
+    // A small wobble is still a click on the item (now at x 400..480, the view starts at 440).
+    down({460, 360});
+    step();
+    move({465, 362});
+    step();
+    up({465, 362});
+    step();
+    EXPECT_EQ(clicks, 1);
+    // A swipe seen only in its release frame scrolls instead of clicking.
+    down({460, 360});
+    step();
+    up({560, 360});
+    step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NEAR(content->anchored_position.x, 0, 1e-3f);
+    EXPECT_EQ(ends.size(), 2u);
+}
+
+TEST_F(UiScrollTest, UiScrollClampsAndSetsNormalisedPosition) {
+    down({600, 360});
+    step();
+    move({900, 360});  // pulling right past the start
+    step();
+    EXPECT_NEAR(content->anchored_position.x, 0, 1e-3f);
+    move({-900, 360});  // far left: the content's right edge stops at the view's
+    step();
+    up({-900, 360});
+    step();
+    EXPECT_NEAR(content->anchored_position.x, -600, 1e-3f);
+    EXPECT_NEAR(scroll->horizontal_normalized_position(), 1, 1e-5f);
+    scroll->set_horizontal_normalized_position(0.5f);
+    EXPECT_NEAR(content->anchored_position.x, -300, 1e-3f);
+    EXPECT_NEAR(scroll->horizontal_normalized_position(), 0.5f, 1e-5f);
+    scroll->set_horizontal_normalized_position(1);
+    // The item is scrolled out of the view: it cannot be hit where it now lies, outside.
+    EXPECT_FALSE(over_control({-150, 360}));
+    // On a 1080p screen a 150 px drag is 100 reference pixels.
+    scroll->set_horizontal_normalized_position(0);
+    world.set_screen_size({1920, 1080});
+    down({900, 540});
+    step();
+    move({750, 540});
+    step();
+    up({750, 540});
+    step();
+    EXPECT_NEAR(content->anchored_position.x, -100, 1e-3f);
+}
+
+// ---------------------------------------------------------------- drawing
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb pixel(SDL_Surface* s, int x, int y) {
+    SDL_LockSurface(s);
+    Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                               y * s->pitch)[x];
+    SDL_UnlockSurface(s);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+    return {r, g, b};
+}
+
+TEST_F(UiTest, UiDrawPanelsInHierarchyOrderWithFill) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto device = gfx::RenderDevice::create_software(320, 180);
+    ASSERT_TRUE(device);
+    world.set_screen_size({320, 180});  // a quarter of the reference size
+    ui::make_panel(*canvas, "Back", fill(), {0, 0, 1, 1});
+    GameObject& bar = ui::make_panel(*canvas, "Bar", at(ui::kTopLeft, {}, {640, 360}), {1, 0, 0, 1});
+    Image& bar_img = *bar.get_component<Image>();
+    bar_img.fill_method = FillMethod::Horizontal;
+    bar_img.fill_amount = 0.5f;
+    ui::make_panel(bar, "Dot", at(ui::kBottomLeft, {}, {80, 80}), {1, 1, 1, 1});
+    GameObject& hidden = ui::make_panel(*canvas, "Hidden", fill(), {0, 1, 0, 1});
+    hidden.set_active(false);
+    step();
+
+    device->begin_frame(Color::black());
+    DrawContext ctx;
+    ctx.device = device.get();
+    ctx.screen = {320, 180};
+    canvas->get_component<Canvas>()->draw(ctx);
+    device->end_frame();
+    SDL_Surface* s = device->surface();
+    auto is = [&](int x, int y, Rgb want) {
+        Rgb p = pixel(s, x, y);
+        return p.r == want.r && p.g == want.g && p.b == want.b;
+    };
+    EXPECT_TRUE(is(40, 30, {255, 0, 0}));       // the bar's filled half
+    EXPECT_TRUE(is(120, 30, {0, 0, 255}));      // its unfilled half shows the back
+    EXPECT_TRUE(is(10, 85, {255, 255, 255}));   // the child at the bar's bottom-left, on top
+    EXPECT_TRUE(is(240, 135, {0, 0, 255}));     // the inactive panel is not drawn
+}
+
+}  // namespace
+}  // namespace eng
