@@ -27,9 +27,11 @@ constexpr double kTimeEps = 1e-6;
 enum class Prop : uint8_t {
     Position,
     LocalPosition,
-    RotateQuat,     // a, b: start and end rotation
-    RotateEuler,    // a, b: start and end Euler angles
-    RotateAxisAdd,  // a: start rotation; b: local axis (xyz) and degrees (w)
+    // Both turn about a local axis: a is the start rotation, b the axis (xyz) and degrees (w).
+    // A shortest-way rotation finds its axis when it starts.
+    RotateQuat,
+    RotateAxisAdd,
+    RotateEuler,  // a, b: start and end Euler angles
     Scale,
     Color,
     Alpha,
@@ -58,13 +60,27 @@ void store_color(float* v, Color c) {
     v[3] = c.a;
 }
 
-// The rotation q applied k times (q taken the short way round).
-Quat quat_pow(Quat q, float k) {
-    q = q.canonical();
-    float s = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z);
-    if (s < 1e-7f) return Quat::identity();
-    float degrees = 2.0f * std::atan2(s, q.w) * kRad2Deg;
-    return Quat::axis_angle({q.x / s, q.y / s, q.z / s}, degrees * k);
+// A turn of degrees about a unit axis (no normalising: the axis is stored normalised).
+Quat turn_about(const float* axis, float degrees) {
+    float h = degrees * (kDeg2Rad * 0.5f);
+    float sn = std::sin(h), cs = std::cos(h);
+    return {axis[0] * sn, axis[1] * sn, axis[2] * sn, cs};
+}
+
+// Quat::euler without normalising each factor: a numeric Euler tween writes one every frame.
+Quat euler_quat(const float* e) {
+    float hx = e[0] * (kDeg2Rad * 0.5f), hy = e[1] * (kDeg2Rad * 0.5f),
+          hz = e[2] * (kDeg2Rad * 0.5f);
+    Quat qx{std::sin(hx), 0, 0, std::cos(hx)}, qy{0, std::sin(hy), 0, std::cos(hy)},
+        qz{0, 0, std::sin(hz), std::cos(hz)};
+    return qy * qx * qz;
+}
+
+void store_turn(float* b, Vec3 axis, float degrees) {
+    b[0] = axis.x;
+    b[1] = axis.y;
+    b[2] = axis.z;
+    b[3] = degrees;
 }
 
 }  // namespace
@@ -224,7 +240,6 @@ void write_value(Item& it, Object* t, const float* v) {
                 tr.set_local_position(p);
             break;
         }
-        case Prop::RotateEuler: transform_of(t).set_local_euler({v[0], v[1], v[2]}); break;
         case Prop::Scale: transform_of(t).set_local_scale({v[0], v[1], v[2]}); break;
         case Prop::Color: sprite_of(t).color = {v[0], v[1], v[2], v[3]}; break;
         case Prop::Alpha: sprite_of(t).color.a = v[0]; break;
@@ -237,15 +252,15 @@ void write_value(Item& it, Object* t, const float* v) {
 // The value at eased fraction e of the current play.
 void apply(Item& it, Object* t, float e) {
     switch (it.prop) {
-        case Prop::RotateQuat: {
-            Quat a = load_quat(it.a), b = load_quat(it.b);
-            Quat q = e == 1 ? b : (e == 0 ? a : Quat::slerp(a, b, e));
-            transform_of(t).set_local_rotation(q);
+        case Prop::RotateQuat:
+        case Prop::RotateAxisAdd:
+            transform_of(t).set_local_rotation(load_quat(it.a) * turn_about(it.b, it.b[3] * e));
             break;
-        }
-        case Prop::RotateAxisAdd: {
-            Quat turn = Quat::axis_angle({it.b[0], it.b[1], it.b[2]}, it.b[3] * e);
-            transform_of(t).set_local_rotation(load_quat(it.a) * turn);
+        case Prop::RotateEuler: {
+            float v[3];
+            for (int k = 0; k < 3; ++k)
+                v[k] = e == 1 ? it.b[k] : it.a[k] + (it.b[k] - it.a[k]) * e;
+            transform_of(t).set_local_rotation(euler_quat(v));
             break;
         }
         case Prop::Shake: {
@@ -275,19 +290,10 @@ void apply(Item& it, Object* t, float e) {
 void advance(Item& it, int k) {
     if (k <= 0) return;
     switch (it.prop) {
-        case Prop::RotateQuat: {
-            Quat a = load_quat(it.a), b = load_quat(it.b);
-            Quat step = a.conjugate() * b;
-            Quat na = (a * quat_pow(step, float(k))).canonical();
-            store_quat(it.a, na);
-            store_quat(it.b, (na * step).canonical());
+        case Prop::RotateQuat:
+        case Prop::RotateAxisAdd:
+            store_quat(it.a, (load_quat(it.a) * turn_about(it.b, it.b[3] * float(k))).canonical());
             break;
-        }
-        case Prop::RotateAxisAdd: {
-            Quat turn = Quat::axis_angle({it.b[0], it.b[1], it.b[2]}, it.b[3] * float(k));
-            store_quat(it.a, (load_quat(it.a) * turn).canonical());
-            break;
-        }
         case Prop::Shake: break;
         default:
             for (int j = 0; j < 4; ++j) {
@@ -387,8 +393,15 @@ bool TweenManager::start(size_t i) {
             Quat a = load_quat(cur);
             Vec3 e{s.arg[0], s.arg[1], s.arg[2]};
             Quat b = Quat::euler(s.relative ? a.to_euler() + e : e);
-            store_quat(s.a, s.from ? b : a);
-            store_quat(s.b, s.from ? a : b);
+            if (s.from) std::swap(a, b);
+            Quat d = a.conjugate() * b;
+            if (d.w < 0) d = {-d.x, -d.y, -d.z, -d.w};  // the short way round
+            float sn = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+            store_quat(s.a, a);
+            if (sn < 1e-7f)
+                store_turn(s.b, {0, 0, 1}, 0);
+            else
+                store_turn(s.b, Vec3{d.x, d.y, d.z} / sn, 2.0f * std::atan2(sn, d.w) * kRad2Deg);
             break;
         }
         case Prop::RotateAxisAdd: {
@@ -401,10 +414,7 @@ bool TweenManager::start(size_t i) {
                 degrees = -degrees;
             }
             store_quat(s.a, a);
-            s.b[0] = axis.x;
-            s.b[1] = axis.y;
-            s.b[2] = axis.z;
-            s.b[3] = degrees;
+            store_turn(s.b, axis, degrees);
             break;
         }
         case Prop::Shake:
@@ -414,7 +424,8 @@ bool TweenManager::start(size_t i) {
         default:
             for (int k = 0; k < 4; ++k) {
                 float end = s.relative ? cur[k] + s.arg[k] : s.arg[k];
-                s.a[k] = cur[k]; s.b[k] = end;
+                s.a[k] = s.from ? end : cur[k];
+                s.b[k] = s.from ? cur[k] : end;
             }
             break;
     }
@@ -797,7 +808,7 @@ int complete_tweens(const Object& target) {
 
 void delayed_call(float delay, std::function<void()> fn, bool ignore_time_scale) {
     if (!fn || !World::has_current()) return;
-    World::current().delayed_call(delay, std::move(fn), ignore_time_scale, false);
+    World::current().delayed_call(delay, std::move(fn), ignore_time_scale, true);
 }
 
 }  // namespace eng

@@ -13,7 +13,6 @@
 // vibrato stays a rate per second.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,6 @@
 
 namespace eng {
 
-class GameObject;
 class SpriteRenderer;
 class Transform;
 
@@ -130,7 +128,7 @@ private:
     Item* find(uint32_t slot, uint32_t gen);
     void step(size_t i, float dt);
     bool start(size_t i);  // false when the tween was ended during its start
-    bool finish(size_t i);  // jumps to the end and calls back; false when it could not
+    bool finish(size_t i);  // jumps to the end and calls back; false when dropped instead
     void end(Item& it);     // ends without callbacks
     void compact();
 
@@ -179,7 +177,8 @@ Tween shake_position(Transform& t, float duration, float strength, int vibrato =
 int kill_tweens(const Object& target, bool complete = false);
 int complete_tweens(const Object& target);
 
-// A call after a delay, cancelled by a scene load like the tweens are.
+// A call after a delay (real seconds unless ignore_time_scale is false), dropped by a scene load
+// like the tweens.
 void delayed_call(float delay, std::function<void()> fn, bool ignore_time_scale = true);
 
 }  // namespace eng

@@ -787,9 +787,9 @@ void World::replace_scene(int index) {
 }
 
 void World::draw(DrawContext& ctx) {
+    // Without a camera only screen-space canvases show.
     Camera* cam = main_camera();
-    if (!cam) return;
-    ctx.view = cam->view_rect();
+    ctx.view = cam ? cam->view_rect() : Rect{0, 0, 0, 0};
     std::vector<Renderer2D*> world, screen;
     world.reserve(renderers_.size());
     for (Renderer2D* r : renderers_) {
@@ -799,7 +799,7 @@ void World::draw(DrawContext& ctx) {
             continue;
         }
         Rect b;
-        if (r->world_bounds(b) && ctx.view.overlaps(b)) world.push_back(r);
+        if (cam && r->world_bounds(b) && ctx.view.overlaps(b)) world.push_back(r);
     }
     auto order = [](Renderer2D* a, Renderer2D* b) {
         if (a->sorting_layer != b->sorting_layer) return a->sorting_layer < b->sorting_layer;

@@ -52,7 +52,11 @@ bool append_limited(std::string& out, std::string_view in, int limit) {
     size_t i = 0;
     while (i < in.size()) {
         unsigned char c = static_cast<unsigned char>(in[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        size_t len = c < 0x80           ? 1
+                     : (c >> 5) == 0x6  ? 2
+                     : (c >> 4) == 0xE  ? 3
+                     : (c >> 3) == 0x1E ? 4
+                                        : 0;
         if (len == 0) {  // a stray continuation or invalid byte
             ++i;
             continue;
@@ -105,6 +109,12 @@ void InputField::end_edit() {
     if (reg.focused.get() == this) reg.focused.reset();
     refresh();
     on_end_edit.invoke_while_alive(Ref<Object>(this), text_);
+}
+
+void InputField::ui_enabled() {
+    // A clone of the focused field is not the one being edited.
+    if (focused_ && UiRegistry::get().focused.get() != this) focused_ = false;
+    refresh();
 }
 
 void InputField::ui_disabled() {

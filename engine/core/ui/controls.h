@@ -69,7 +69,7 @@ public:
     void update() override;  // typing, while focused
 
 protected:
-    void ui_enabled() override { refresh(); }
+    void ui_enabled() override;
     void ui_disabled() override;
     bool ui_takes_press() const override { return true; }
     void ui_pointer_up(Canvas& canvas, Vec2 px, bool over) override;
@@ -97,6 +97,7 @@ public:
 
 protected:
     bool ui_takes_drag() const override { return true; }
+    void ui_enabled() override { dragging_ = false; }  // a clone of a dragged view is not
     void ui_disabled() override { dragging_ = false; }
     void ui_pointer_cancel() override { dragging_ = false; }
     void ui_begin_drag(Canvas& canvas, Vec2 press_px, Vec2 px) override;

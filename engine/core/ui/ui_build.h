@@ -2,7 +2,8 @@
 // Short helpers for building UI in scene code:
 //   GameObject& canvas = ui::make_canvas(world, "Menu");
 //   ui::make_panel(canvas, "Back", ui::fill(), {0, 0, 0, 0.6f});
-//   GameObject& play = ui::make_button(canvas, "Play", "PLAY", ui::at(ui::kBottom, {0, 80}, {320, 96}));
+//   GameObject& play =
+//       ui::make_button(canvas, "Play", "PLAY", ui::at(ui::kBottom, {0, 80}, {320, 96}));
 //   play.get_component<Button>()->on_click.add_listener([] { ... });
 // Positions and sizes are in reference pixels (see Canvas), y up.
 #include <string>

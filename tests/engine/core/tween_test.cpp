@@ -46,9 +46,9 @@ TEST_F(Tweens, MoveEasesAndLandsExactlyOnItsEndAtItsDuration) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject& o = world.create(c.name);
-        o.transform().set_position(Vec3{0.3f, 0.1f, 0});
+        o.transform().set_position(Vec3{0.3f, -1.3f, 0});
         int done = 0;
-        Tween t = tween_move(o.transform(), {4.7f, 2.3f, 0}, 0.4f).on_complete([&] { ++done; });
+        Tween t = tween_move(o.transform(), {4.7f, 1.9f, 0}, 0.4f).on_complete([&] { ++done; });
         if (c.set_ease) t.ease(c.ease);
         auto x_at = [](float f) { return 0.3f + (4.7f - 0.3f) * f; };
         frames(5);
@@ -60,7 +60,8 @@ TEST_F(Tweens, MoveEasesAndLandsExactlyOnItsEndAtItsDuration) {
         EXPECT_TRUE(t.is_active());
         EXPECT_EQ(done, 0);
         frames(1);  // 20 frames: 0.4 s
-        EXPECT_EQ(o.transform().position(), Vec3(4.7f, 2.3f, 0)) << "exactly the end value";
+        // Exactly, though -1.3 + (1.9 - -1.3) is not 1.9 in floats.
+        EXPECT_EQ(o.transform().position(), Vec3(4.7f, 1.9f, 0));
         EXPECT_FALSE(t.is_active());
         EXPECT_EQ(done, 1);
     }

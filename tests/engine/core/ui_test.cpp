@@ -487,7 +487,8 @@ TEST_F(UiTest, UiDrawPanelsInHierarchyOrderWithFill) {
     ASSERT_TRUE(device);
     world.set_screen_size({320, 180});  // a quarter of the reference size
     ui::make_panel(*canvas, "Back", fill(), {0, 0, 1, 1});
-    GameObject& bar = ui::make_panel(*canvas, "Bar", at(ui::kTopLeft, {}, {640, 360}), {1, 0, 0, 1});
+    GameObject& bar =
+        ui::make_panel(*canvas, "Bar", at(ui::kTopLeft, {}, {640, 360}), {1, 0, 0, 1});
     Image& bar_img = *bar.get_component<Image>();
     bar_img.fill_method = FillMethod::Horizontal;
     bar_img.fill_amount = 0.5f;
