@@ -30,18 +30,13 @@ static bool claim_reserved(const Object* source, uint32_t& slot, uint32_t& gen) 
 }
 }  // namespace detail
 
+namespace detail {
+void reserve_slot(uint32_t& slot, uint32_t& gen);
+}
+
 static void take_slot(Object* self, uint32_t& slot, uint32_t& gen) {
-    auto& reg = detail::registry();
-    auto& fs = detail::free_slots();
-    if (!fs.empty()) {
-        slot = fs.back();
-        fs.pop_back();
-    } else {
-        slot = uint32_t(reg.size());
-        reg.push_back({});
-    }
-    reg[slot].ptr = self;
-    gen = reg[slot].gen;
+    detail::reserve_slot(slot, gen);
+    detail::registry()[slot].ptr = self;
 }
 
 Object::Object() { take_slot(this, slot_, gen_); }

@@ -177,8 +177,8 @@ Tween shake_position(Transform& t, float duration, float strength, int vibrato =
 int kill_tweens(const Object& target, bool complete = false);
 int complete_tweens(const Object& target);
 
-// A call after a delay (real seconds unless ignore_time_scale is false), dropped by a scene load
-// like the tweens.
+// A call after a delay (real seconds unless ignore_time_scale is false). It outlives a scene
+// load, so a button can load the next scene through it.
 void delayed_call(float delay, std::function<void()> fn, bool ignore_time_scale = true);
 
 }  // namespace eng

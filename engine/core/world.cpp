@@ -419,16 +419,18 @@ void World::run_routines() {
             any_dead = true;
         }
     }
-    if (any_dead) {
-        for (auto& r : routines_)
-            if (r.dead && r.handle) {
-                r.handle.destroy();
-                r.handle = {};
-            }
-        routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                       [](const RoutineSlot& r) { return r.dead; }),
-                        routines_.end());
-    }
+    if (any_dead) purge_dead_routines();
+}
+
+void World::purge_dead_routines() {
+    for (auto& r : routines_)
+        if (r.dead && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const RoutineSlot& r) { return r.dead; }),
+                    routines_.end());
 }
 
 void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
@@ -691,14 +693,7 @@ void World::destroy_now(GameObject& obj) {
 
 void World::compact() {
     // Routine frames go first: they may hold handles into the objects about to be freed.
-    for (auto& r : routines_)
-        if (r.dead && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const RoutineSlot& r) { return r.dead; }),
-                    routines_.end());
+    purge_dead_routines();
     invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
                                   [](const InvokeSlot& s) { return s.dead; }),
                    invokes_.end());

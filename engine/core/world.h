@@ -164,6 +164,7 @@ private:
     void dispatch_contacts();
     void run_updates();
     void run_routines();
+    void purge_dead_routines();
     void run_invokes();
     void check_visibility();
     void run_destruction();
