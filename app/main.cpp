@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/backends/app.h"
-#include "scenes/scene_list.h"
+#include "app/game_flags.h"
 
 int main(int argc, char** argv) {
     eng::AppOptions options;
@@ -16,7 +16,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "air-defence: %s\n%s", error.c_str(), eng::app_usage().c_str());
         return 2;
     }
-    eng::GameHooks hooks;
-    hooks.register_scenes = scenes::register_all;
-    return eng::run_app(options, hooks);
+    return eng::run_app(options, app::game_hooks());
 }

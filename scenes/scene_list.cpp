@@ -1,12 +1,24 @@
 #include "scenes/scene_list.h"
 
+#include <string>
+
+#include "battle/shared/ids.h"
 #include "engine/core/world.h"
+#include "scenes/battle_scene.h"
+#include "scenes/mission_stats_scene.h"
 #include "scenes/title_scene.h"
 
 namespace scenes {
 
 void register_all(eng::World& world) {
-    world.scenes().add(0, "menu", build_title);
+    auto add = [&](int index, void (*build)(eng::World&)) {
+        world.scenes().add(index, std::string(ids::scene::name(index)), build);
+    };
+    add(ids::scene::kMenu, build_title);
+    add(ids::scene::kMissionStats, build_mission_stats);
+    for (int battle : {ids::scene::kUsa, ids::scene::kRussia, ids::scene::kIsrael, ids::scene::kChina, ids::scene::kUkraine,
+                       ids::scene::kDprk, ids::scene::kIran, ids::scene::kRage})
+        add(battle, build_battle);
 }
 
 }  // namespace scenes

@@ -1,5 +1,6 @@
 #include "scenes/title_scene.h"
 
+#include "battle/wallet/gmaster.h"
 #include "engine/core/camera.h"
 #include "engine/core/sprite_renderer.h"
 #include "engine/core/world.h"
@@ -14,6 +15,9 @@ void build_title(eng::World& world) {
     Camera& c = cam.add_component<Camera>();
     c.orthographic_size = 20;
     c.background = {0.42f, 0.68f, 0.93f, 1};
+
+    // The wallet starts here, before anything can pay: it also moves an old install's cash.
+    world.create("Gmaster").add_component<Gmaster>();
 
     GameObject& land = world.create("Land");
     land.transform().set_position(Vec3{0, -19, 0});

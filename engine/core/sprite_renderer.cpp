@@ -1,6 +1,7 @@
 #include "engine/core/sprite_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/draw_bridge.h"
 #include "engine/core/game_object.h"
@@ -18,7 +19,15 @@ void SpriteRenderer::world_corners(Vec2 out[4]) const {
     Quat q = t.rotation();
     Vec3 s = t.lossy_scale();
     Vec3 ax = q.rotate({s.x, 0, 0}), ay = q.rotate({0, s.y, 0});
-    auto corner = [&](float x, float y) { return Vec2{p.x + ax.x * x + ay.x * y, p.y + ax.y * x + ay.y * y}; };
+    if (local_angle != 0) {
+        float c = std::cos(local_angle * kDeg2Rad), sn = std::sin(local_angle * kDeg2Rad);
+        Vec3 rx = ax * c + ay * sn, ry = ay * c - ax * sn;
+        ax = rx;
+        ay = ry;
+    }
+    auto corner = [&](float x, float y) {
+        return Vec2{p.x + ax.x * x + ay.x * y, p.y + ax.y * x + ay.y * y};
+    };
     out[0] = corner(x0, y0);
     out[1] = corner(x1, y0);
     out[2] = corner(x1, y1);

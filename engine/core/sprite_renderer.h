@@ -24,6 +24,9 @@ public:
     }
     Vec2 size{1, 1};       // world units
     Vec2 pivot{0.5f, 0.5f};
+    // Turns the picture inside its object (degrees), for art drawn facing another way than the
+    // object's own axes.
+    float local_angle = 0;
     Color color = Color::white();
     bool flip_x = false, flip_y = false;
     // A wipe over the sprite (cooldowns, fills).

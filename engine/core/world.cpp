@@ -586,18 +586,18 @@ void World::dispatch_contacts() {
         Collider2D* a = Collider2D::from_user(physics_->collider_user(pair.a));
         Collider2D* b = Collider2D::from_user(physics_->collider_user(pair.b));
         if (!a || !b) continue;
-        Ref<Collider2D> ra(a), rb(b);
+        // A pair with an object already on its way out is not delivered at all; within a pair
+        // both sides hear the touch, unless the side about to hear it has been destroyed by then
+        // (a building that falls to a missile still lets the missile explode).
+        if (a->game_object().destroy_now_ || b->game_object().destroy_now_) continue;
         auto deliver = [](Collider2D& self, Collider2D& other) {
             GameObject& obj = self.game_object();
-            for (size_t i = 0; i < obj.components_.size(); ++i) {
-                if (obj.destroy_now_ || other.game_object().destroy_now_) return;
+            for (size_t i = 0; i < obj.components_.size() && !obj.destroy_now_; ++i) {
                 Component* c = obj.components_[i].get();
                 if (c->enable_called_) c->on_trigger_enter(other);
             }
         };
-        if (a->game_object().destroy_now_ || b->game_object().destroy_now_) continue;
         deliver(*a, *b);
-        if (!ra || !rb) continue;
         deliver(*b, *a);
     }
 }

@@ -1,0 +1,51 @@
+#include "battle/hud/buy_ammo.h"
+
+#include <array>
+#include <string>
+
+#include "battle/director/gm.h"
+#include "engine/core/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/prefs/pref_store.h"
+
+namespace {
+
+constexpr std::string_view kEquippedWeaponKey = "equiped_Weapon";
+constexpr std::string_view kDefaultWeapon = "Flak88Gun";
+constexpr int kDefaultAmount = 50;
+constexpr int kPriceStep = 1000;
+constexpr int kLastRaisedPrice = 10000;  // a price up to this still rises; 11000 is the top
+
+struct Load {
+    std::string_view weapon;
+    int amount;
+};
+constexpr std::array<Load, 18> kLoads = {{
+    {"Avenger", 40},     {"Strela10", 40}, {"Tunguska", 40},  {"TorM2E", 40},
+    {"Iron_Dome", 40},   {"Gepard", 40},   {"Skyranger35", 40},
+    {"Akash", 18},
+    {"PantsirS2", 36},   {"S400", 36},     {"NASAMS", 36},    {"HQ9", 36},
+    {"Arrow3", 36},      {"OSA", 36},
+    {"Patriot", 32},     {"Starstreak", 32}, {"Bavar373", 32},
+    {"M163_Vulcan", 400},
+}};  // every other weapon takes the default load
+
+}  // namespace
+
+int BuyAmmo::AmountFor(std::string_view weapon_id) {
+    for (const Load& l : kLoads)
+        if (l.weapon == weapon_id) return l.amount;
+    return kDefaultAmount;
+}
+
+void BuyAmmo::Buy_Ammo() {
+    if (auto* sound = game_object().get_component<eng::AudioSource>()) sound->play();
+
+    if (GM::Cash < ammo_cost) return;
+
+    std::string weapon = eng::prefs().get_string(kEquippedWeaponKey, kDefaultWeapon);
+    // One purchase waits at a time: a second one before the weapon's next frame replaces it.
+    extra_Ammo = float(AmountFor(weapon));
+    GM::Cash -= ammo_cost;
+    if (ammo_cost <= kLastRaisedPrice) ammo_cost += kPriceStep;
+}

@@ -1,0 +1,34 @@
+#include "battle/scenery/camera_shaker.h"
+
+#include "battle/events/event_manager.h"
+#include "engine/core/tween.h"
+
+void CameraShaker::on_enable() {
+    if (EventManager* hub = EventManager::Instance.get()) {
+        hub->Building_Camera_Shake_Event.add<&CameraShaker::BuildingCameraShake>(*this);
+        hub->Nuke_Camera_Shake_Event.add<&CameraShaker::NukeCameraShake>(*this);
+    }
+}
+
+void CameraShaker::on_disable() {
+    if (EventManager* hub = EventManager::Instance.get()) {
+        hub->Building_Camera_Shake_Event.remove<&CameraShaker::BuildingCameraShake>(*this);
+        hub->Nuke_Camera_Shake_Event.remove<&CameraShaker::NukeCameraShake>(*this);
+    }
+}
+
+// A new shake first finishes the running one, so the camera always returns to its rest point.
+void CameraShaker::BuildingCameraShake() {
+    eng::GameObject* cam = _camera.get();
+    if (!cam) return;
+    eng::complete_tweens(*cam);
+    eng::shake_position(cam->transform(), 0.3f, position_strength, 10, 90, true, false);
+}
+
+void CameraShaker::NukeCameraShake() {
+    eng::GameObject* cam = _camera.get();
+    if (!cam) return;
+    eng::complete_tweens(*cam);
+    eng::shake_position(cam->transform(), 0.4f, nuke_position_strength, 10, 90, true, false)
+        .loops(6, eng::LoopType::Yoyo);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// How screens reach the two service managers: the ad manager's rewarded ad and the game-services
+// manager's cloud save. Both managers live in the main menu and survive scene loads, so a scene
+// entered without passing through the menu has neither: the entry points below then return
+// without effect. No caller needs a result from either call.
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+// The ad manager (one, on the main menu's object tagged "Ad").
+class Admanager : public eng::Component {
+public:
+    // The live manager; set before its first frame.
+    static inline eng::Ref<Admanager> Instance;
+
+    // The arguments of the last request, kept for the reward handler of that showing.
+    bool _PauseGame = false;
+    int _DiamondReward = 0;
+
+    // Returns at once. Shows the loaded rewarded ad, if any; with none ready nothing is shown or
+    // paid. _PauseGame: an EMP reward also stops game time; _DiamondReward: the diamonds paid on
+    // the weapons screen.
+    void Display_Reward_Video(bool _PauseGame, int _DiamondReward);
+};
+
+// The game-services manager (one, on the object tagged "GPGSManager"; callers find it by tag).
+class GPGSManager : public eng::Component {
+public:
+    // True while the player is not signed in.
+    bool signIn_Btn_Active = true;
+
+    // Returns at once: starts a cloud save of the profile when the player is signed in, and
+    // otherwise refuses with a warning. Callers store their own values first and don't wait.
+    void SaveData();
+
+    // The manager on the active object tagged "GPGSManager", or null.
+    static eng::Ref<GPGSManager> find();
+};
+
+namespace entry_points {
+// Admanager::Instance->Display_Reward_Video(...); false, with no effect, when there is no manager.
+bool display_reward_video(bool pause_game, int diamond_reward);
+// SaveData() on the manager a caller found and kept; false, with no effect, when it is null.
+bool save_data(const eng::Ref<GPGSManager>& manager);
+// The same on the manager found by tag now.
+bool save_data();
+}  // namespace entry_points

@@ -1,0 +1,99 @@
+// Whole battles, headless: the scenes build, a battle runs to its end without a weapon, the
+// results screen pays, and a seeded run repeats exactly.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "battle/director/gm.h"
+#include "battle/shared/campaign_values.h"
+#include "battle/shared/ids.h"
+#include "engine/prefs/pref_store.h"
+#include "tests/fixtures/headless.h"
+
+namespace {
+
+using testing_support::HeadlessTest;
+
+class Battle : public HeadlessTest {
+protected:
+    void start_level(int scene, int level, int waves) {
+        GM::levelBeingPlayed = level;
+        GM::AttackTimer = waves;
+        GM::IsBankRageMode = GM::IsCapitalRageMode = GM::IsOilRigRageMode = false;
+        ExperienceBar::playerlevel = eng::prefs().get_int("playerlevel", 1);
+        ASSERT_TRUE(load_scene(scene));
+    }
+    bool run_to_results(float max_seconds) {
+        return step_until([&] { return world().active_scene_index() == ids::scene::kMissionStats; },
+                          int(max_seconds * 60));
+    }
+    // Every object's position and the battle's counters, folded into one number.
+    uint64_t state_hash() {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&](double v) {
+            int64_t q = std::llround(v * 1000);
+            h = (h ^ uint64_t(q)) * 1099511628211ull;
+        };
+        world().for_each_object([&](eng::GameObject& o) {
+            eng::Vec3 p = o.transform().position();
+            mix(p.x);
+            mix(p.y);
+        });
+        for (double v : {double(GM::AttackTimer), double(GM::lostInfra), double(GM::missilehit),
+                         double(GM::Experience), double(GM::Cash)})
+            mix(v);
+        return h;
+    }
+};
+
+TEST_F(Battle, EveryBattleSceneBuildsItsCity) {
+    for (int scene : {ids::scene::kUsa, ids::scene::kRussia, ids::scene::kIsrael,
+                      ids::scene::kChina, ids::scene::kUkraine, ids::scene::kDprk,
+                      ids::scene::kIran, ids::scene::kRage}) {
+        start_level(scene, 4, 3);
+        step(2);
+        EXPECT_EQ(world().find_all_with_tag("buildings").size(), 13u) << scene;
+        EXPECT_NE(world().main_camera(), nullptr) << scene;
+        ASSERT_TRUE(GM::live) << scene;
+        EXPECT_EQ(GM::startInfra, 13) << scene;
+    }
+}
+
+TEST_F(Battle, UndefendedCityFallsAndTheResultsPay) {
+    eng::prefs().set_string("MyCash", "500");
+    start_level(ids::scene::kUsa, 1, 10);
+    ASSERT_TRUE(run_to_results(400)) << "the battle never ended";
+    EXPECT_EQ(GM::mission_end_state, 0) << "failed";
+    EXPECT_GT(GM::lostInfra, 9);
+    step(2);
+    // Twice the battle's cash (none without kills) plus level x 1000.
+    EXPECT_EQ(eng::prefs().get_string("MyCash"), "1500");
+    EXPECT_EQ(eng::prefs().get_int("totalmissilehits", -1), 0) << "lifetime counters stored";
+    restart();
+    EXPECT_EQ(eng::prefs().get_string("MyCash"), "1500") << "paid once and kept";
+}
+
+TEST_F(Battle, RageEndsWhenItsProtectedBuildingFalls) {
+    GM::levelBeingPlayed = 25;
+    GM::AttackTimer = 1000;
+    GM::IsBankRageMode = GM::IsOilRigRageMode = false;
+    GM::IsCapitalRageMode = true;
+    ASSERT_TRUE(load_scene(ids::scene::kRage));
+    ASSERT_TRUE(run_to_results(900));
+    EXPECT_EQ(GM::mission_end_state, 2);
+    EXPECT_FALSE(GM::IsCapitalRageMode) << "an end clears the variant";
+}
+
+TEST_F(Battle, SeededRunRepeatsExactly) {
+    start_level(ids::scene::kRussia, 6, 4);
+    step(1800);
+    uint64_t first = state_hash();
+    restart();
+    start_level(ids::scene::kRussia, 6, 4);
+    step(1800);
+    EXPECT_EQ(state_hash(), first);
+}
+
+}  // namespace
