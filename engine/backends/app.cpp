@@ -144,7 +144,9 @@ int run_window(World& world, const AppOptions& o, std::optional<uint64_t> frames
             }
         }
         uint64_t now = SDL_GetPerformanceCounter();
-        float dt = float(double(now - last) / freq);
+        // The first frame comes straight after start-up: give it a normal frame's length, since
+        // components may size their smoothing on it.
+        float dt = count == 0 ? 1.0f / 60.0f : float(double(now - last) / freq);
         last = now;
         world.set_screen_size({float(device->width()), float(device->height())});
         world.step_frame(dt);

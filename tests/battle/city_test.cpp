@@ -397,7 +397,9 @@ TEST_F(SpawnerTest, RageBattleHasOneProtectedBuildingOfItsVariant) {
             EXPECT_TRUE(ordinary == "rage_a" || ordinary == "rage_b") << ordinary;
             ++kinds_used[ordinary];
             for (int i = 0; i < 13; ++i)
-                if (i != at) EXPECT_EQ(names[size_t(i)], ordinary) << "all twelve of one kind";
+                if (i != at) {
+                    EXPECT_EQ(names[size_t(i)], ordinary) << "all twelve of one kind";
+                }
             int marked = 0;
             for (auto* o : world().find_all_with_tag("buildings"))
                 if (o->get_component<BankOrCapital>()) ++marked;

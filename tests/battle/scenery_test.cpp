@@ -109,7 +109,9 @@ TEST_F(WeaponActivation, StoredNumberReadsAsTheStarterGun) {
 
 // --- camera ratio ---
 
-TEST_F(WeaponActivation, CameraViewIsTwoToOneUpToTwoToOneScreens) {
+using CameraRatioTest = testing_support::HeadlessTest;
+
+TEST_F(CameraRatioTest, ViewIsTwoToOneUpToTwoToOneScreens) {
     struct Case {
         float w, h, aspect;
     } cases[] = {
