@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "battle/attackers/census.h"
 #include "battle/director/gm.h"
 #include "battle/results/gm_stats.h"
 #include "battle/shared/campaign_values.h"
@@ -107,6 +108,7 @@ eng::GameHooks game_hooks() {
     hooks.at_exit = [](eng::World& world) {
         if (is_battle(world.active_scene_index())) GM::WriteReport(world.report());
         GMstats::WriteReport(world.report());
+        attackers::Census::write(world.report());
     };
     return hooks;
 }

@@ -1,5 +1,6 @@
 #include "battle/attackers/attacker_contract.h"
 
+#include "battle/attackers/census.h"
 #include "battle/director/gm.h"
 #include "battle/events/event_manager.h"
 #include "battle/shared/ids.h"
@@ -106,6 +107,7 @@ bool kill(const Kind& kind, eng::GameObject& attacker,
     if (spent || attacker.destroy_requested()) return false;
     spent = true;
     book_kill(kind);
+    if (!kind.census.empty()) Census::destroyed(kind.census);
     leave_explosion(explosion, attacker, kind.kill_explosion);
     stop_tweens(attacker);
     remove_after_contacts(attacker);

@@ -76,35 +76,37 @@ struct Kind {
     KillSet kills;
     RewardRow reward;
     ExplosionPose kill_explosion;
+    std::string_view census = {};  // the component's name in the run report's census
 };
 
 inline constexpr Kind kEnemyFollow{Counter::Missile, KillEvent::Missile, KillSet::All,
-                                   RewardRow::SalvoMissile, ExplosionPose::OwnRotation};
+                                   RewardRow::SalvoMissile, ExplosionPose::OwnRotation, "EnemyFollow"};
 inline constexpr Kind kEnemyjet{Counter::Jet, KillEvent::Bomber, KillSet::All, RewardRow::Jet,
-                                ExplosionPose::AircraftScaled};
+                                ExplosionPose::AircraftScaled, "Enemyjet"};
 inline constexpr Kind kNukeBomber{Counter::Jet, KillEvent::NukeBomber, KillSet::All,
-                                  RewardRow::Jet, ExplosionPose::AircraftScaled};
+                                  RewardRow::Jet, ExplosionPose::AircraftScaled, "Enemyjet"};
 inline constexpr Kind kMissileJet{Counter::Jet, KillEvent::MissileJet, KillSet::All,
-                                  RewardRow::MissileJet, ExplosionPose::AircraftScaled};
+                                  RewardRow::MissileJet, ExplosionPose::AircraftScaled, "MissileJet"};
 inline constexpr Kind kHomingEmissile{Counter::Missile, KillEvent::Missile, KillSet::NotEnemyBlast,
-                                      RewardRow::GuidedMissile, ExplosionPose::OwnRotation};
+                                      RewardRow::GuidedMissile, ExplosionPose::OwnRotation, "HomingEmissile"};
 inline constexpr Kind kBellAH1GChopper{Counter::Jet, KillEvent::MissileJet, KillSet::All,
-                                       RewardRow::Aircraft, ExplosionPose::AircraftScaled};
-inline constexpr Kind kKA50 = kBellAH1GChopper;
+                                       RewardRow::Aircraft, ExplosionPose::AircraftScaled, "BellAH1GChopper"};
+inline constexpr Kind kKA50{Counter::Jet, KillEvent::MissileJet, KillSet::All, RewardRow::Aircraft,
+                           ExplosionPose::AircraftScaled, "KA50"};
 inline constexpr Kind kMi1Chopper{Counter::Jet, KillEvent::MissileJet, KillSet::NotNuke,
-                                  RewardRow::Aircraft, ExplosionPose::AircraftScaled};
+                                  RewardRow::Aircraft, ExplosionPose::AircraftScaled, "Mi1Chopper"};
 inline constexpr Kind kMi1Missile{Counter::Missile, KillEvent::Missile, KillSet::All,
-                                  RewardRow::GuidedMissile, ExplosionPose::OwnRotation};
+                                  RewardRow::GuidedMissile, ExplosionPose::OwnRotation, "Mi1Missile"};
 inline constexpr Kind kEnemyunGuildedRocket{Counter::Missile, KillEvent::Missile, KillSet::All,
-                                            RewardRow::UnguidedRocket, ExplosionPose::OwnRotation};
+                                            RewardRow::UnguidedRocket, ExplosionPose::OwnRotation, "EnemyunGuildedRocket"};
 inline constexpr Kind kPropellerFighter{Counter::Jet, KillEvent::MissileJet, KillSet::All,
-                                        RewardRow::Aircraft, ExplosionPose::AircraftScaled};
+                                        RewardRow::Aircraft, ExplosionPose::AircraftScaled, "PropellerFighter"};
 inline constexpr Kind kDrone{Counter::Bomb, KillEvent::Bomb, KillSet::All, RewardRow::Drone,
-                             ExplosionPose::OwnRotation};
+                             ExplosionPose::OwnRotation, "Drone"};
 inline constexpr Kind kBombcontrol{Counter::Bomb, KillEvent::Bomb, KillSet::NotNuke,
-                                   RewardRow::Aircraft, ExplosionPose::TemplateRotation};
+                                   RewardRow::Aircraft, ExplosionPose::TemplateRotation, "bombcontrol"};
 inline constexpr Kind kNukeBomb{Counter::Nuke, KillEvent::NukeBomb, KillSet::LaserOnly,
-                                RewardRow::NukeBomb, ExplosionPose::Unrotated};
+                                RewardRow::NukeBomb, ExplosionPose::Unrotated, "NukeBomb"};
 
 // The reward column of a scene name: exact text, first match, else the last column.
 int scene_column(std::string_view scene_name);

@@ -1,11 +1,14 @@
 #include "battle/attackers/enemy_follow.h"
 
+#include "battle/attackers/census.h"
+
 #include "battle/attackers/attacker_contract.h"
 #include "engine/base/random.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
 void EnemyFollow::start() {
+    attackers::Census::appeared("EnemyFollow");
     rb = game_object().get_component<eng::Rigidbody2D>();
     x_Manuever_Adjustment = eng::game_random().range(-37.0f, 37.0f);
     manuever_Time = eng::game_random().range(3.9f, 8.5f);
