@@ -11,6 +11,7 @@
 #include "campaign/level_changer.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "tests/battle/battle_statics.h"
 #include "tests/fixtures/headless.h"
 
 namespace {
@@ -50,18 +51,6 @@ public:
     }
 };
 
-void reset_battle_statics() {
-    GM::levelBeingPlayed = 1;
-    GM::AttackTimer = 3;
-    GM::Experience = GM::Cash = 0;
-    GM::startInfra = GM::lostInfra = GM::lostInfraPercentage = 0;
-    GM::missilehit = GM::jethit = GM::Bombhit = GM::nukehit = 0;
-    GM::mission_end_state = 0;
-    GM::IsBankRageMode = GM::IsCapitalRageMode = GM::IsOilRigRageMode = false;
-    GM::IsProtectedBuildingHit = false;
-    ExperienceBar::currentExperience = 0;
-    LevelChanger::fade = false;
-}
 
 struct Battle {
     std::string scene = "USA";

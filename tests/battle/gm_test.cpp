@@ -15,25 +15,13 @@
 #include "engine/core/ui/graphics.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "tests/battle/battle_statics.h"
 #include "tests/fixtures/headless.h"
 
 namespace {
 
 constexpr int kBattleScene = 900;
 
-void reset_battle_statics() {
-    GM::levelBeingPlayed = 1;
-    GM::AttackTimer = 3;
-    GM::Experience = GM::Cash = 0;
-    GM::startInfra = GM::lostInfra = GM::lostInfraPercentage = 0;
-    GM::missilehit = GM::jethit = GM::Bombhit = GM::nukehit = 0;
-    GM::mission_end_state = 0;
-    GM::IsBankRageMode = GM::IsCapitalRageMode = GM::IsOilRigRageMode = false;
-    GM::IsProtectedBuildingHit = false;
-    ExperienceBar::currentExperience = 0;
-    RageRankingManager::hasCampaignStarted = false;
-    LevelChanger::fade = false;
-}
 
 class GmTest : public testing_support::HeadlessTest {
 protected:
