@@ -25,6 +25,7 @@
 #include "engine/core/sprite_renderer.h"
 #include "engine/core/ui/ui.h"
 #include "engine/core/world.h"
+#include "scenes/battle_air_force.h"
 
 namespace scenes {
 
@@ -208,6 +209,11 @@ void build_battle(World& w) {
     gm.enemyMissile = {&missile1, &missile2};
     gm.rage_enemy_missile_type1 = {&missile1, &missile2};
     gm.rage_enemy_missile_type2 = {&missile2, &missile1};
+    AirKit kit;
+    kit.explosion = &boom;
+    kit.small_explosion =
+        &explosion_template(w, "SmallExplosion", "battle/explosion_small", 1.5f, "explosion");
+    build_air_force(w, gm, kit, {&land0, &land1, &land2});
     auto& alarm = director.add_component<AudioSource>("alarm");
     alarm.play_on_awake = false;
     gm.alarm = &alarm;

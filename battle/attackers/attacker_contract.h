@@ -101,6 +101,10 @@ inline constexpr Kind kEnemyunGuildedRocket{Counter::Missile, KillEvent::Missile
                                             RewardRow::UnguidedRocket, ExplosionPose::OwnRotation, "EnemyunGuildedRocket"};
 inline constexpr Kind kPropellerFighter{Counter::Jet, KillEvent::MissileJet, KillSet::All,
                                         RewardRow::Aircraft, ExplosionPose::AircraftScaled, "PropellerFighter"};
+inline constexpr Kind kLuftwaffe{Counter::Jet, KillEvent::MissileJet, KillSet::All,
+                                 RewardRow::Aircraft, ExplosionPose::AircraftScaled, "Luftwaffe"};
+inline constexpr Kind kSpitFire{Counter::Jet, KillEvent::MissileJet, KillSet::All,
+                                RewardRow::Aircraft, ExplosionPose::AircraftScaled, "SpitFire"};
 inline constexpr Kind kDrone{Counter::Bomb, KillEvent::Bomb, KillSet::All, RewardRow::Drone,
                              ExplosionPose::OwnRotation, "Drone"};
 inline constexpr Kind kBombcontrol{Counter::Bomb, KillEvent::Bomb, KillSet::NotNuke,

@@ -19,10 +19,12 @@ void release_reserved_slot(uint32_t slot);
 
 namespace {
 World* g_current = nullptr;
+uint64_t g_next_world_id = 1;
 }
 
 World::World()
-    : physics_(std::make_unique<phys::World>(Vec2{0, -9.81f})),
+    : id_(g_next_world_id++),
+      physics_(std::make_unique<phys::World>(Vec2{0, -9.81f})),
       tweens_(std::make_unique<TweenManager>()) {
     g_current = this;
 }

@@ -35,6 +35,8 @@ public:
     // The world whose frame is running (there is one at a time).
     static World& current();
     static bool has_current();
+    // Unique for the run, unlike the world's address, which a later world may reuse.
+    uint64_t id() const { return id_; }
 
     // --- objects ---
     // A new object in the scene (active, under parent when given).
@@ -177,6 +179,7 @@ private:
     void tag_index_add(GameObject& obj);
     void tag_index_remove(GameObject& obj, const std::string& tag);
 
+    const uint64_t id_;
     TimeState time_;
     Input input_;
     Report report_;

@@ -59,8 +59,8 @@ void ServiceQueue::attach(eng::World& world) {
     world.on_end_of_frame([&world] {
         // A world attached twice (by the harness and by a test) still pumps once a frame.
         ServiceQueue& q = instance();
-        if (q.last_world_ == &world && q.last_frame_ == world.frame()) return;
-        q.last_world_ = &world;
+        if (q.last_world_ == world.id() && q.last_frame_ == world.frame()) return;
+        q.last_world_ = world.id();
         q.last_frame_ = world.frame();
         q.pump();
     });

@@ -52,7 +52,7 @@ private:
     PollerId next_poller_ = 1;
     std::uint64_t pumps_ = 0;
     bool pumping_ = false;
-    const eng::World* last_world_ = nullptr;  // the frame last pumped by an attached world
+    std::uint64_t last_world_ = 0;  // the world and frame last pumped by an attached world
     std::uint64_t last_frame_ = 0;
 };
 

@@ -1,0 +1,1 @@
+#include "battle/attackers/flare_destructible.h"
