@@ -27,7 +27,8 @@ void MissileJet::awake() {
 void MissileJet::start() {
     attackers::Census::appeared("MissileJet");
     Launchtimer = kMissiles;
-    if (auto* body = game_object().get_component<eng::Rigidbody2D>()) body->set_velocity({speed, 0});
+    if (auto* body = game_object().get_component<eng::Rigidbody2D>())
+        body->set_velocity({speed, 0});
     // The signed speed decides: a jet from the right always takes the slow rate.
     fireFrequency = speed > 8 ? 0.4f : 1.0f;
     if (hasFlare) start_routine(DropFlare());

@@ -16,14 +16,14 @@
 
 class SpitFire : public eng::Component {
 public:
-    eng::Ref<eng::AudioSource> gunfire;         // looped while a burst lasts
+    eng::Ref<eng::AudioSource> gunfire;           // looped while a burst lasts
     eng::Ref<eng::ParticleSystem> minigun_flame;  // per round
     eng::Ref<eng::ParticleSystem> minigun_smoke;  // when the burst ends
-    eng::Ref<eng::GameObject> explosionEffect;  // left on a kill
-    eng::Ref<eng::GameObject> front_blade;      // the propeller
-    eng::Ref<eng::GameObject> bullet;           // EnemyBullet template
-    eng::Ref<eng::GameObject> bullet_case;      // ejected case template
-    eng::Ref<eng::GameObject> bullet_point;     // muzzle; its right is the firing direction
+    eng::Ref<eng::GameObject> explosionEffect;    // left on a kill
+    eng::Ref<eng::GameObject> front_blade;        // the propeller
+    eng::Ref<eng::GameObject> bullet;             // EnemyBullet template
+    eng::Ref<eng::GameObject> bullet_case;        // ejected case template
+    eng::Ref<eng::GameObject> bullet_point;       // muzzle; its right is the firing direction
     eng::Ref<eng::GameObject> case_ejector_point;
     int number_of_rounds_to_fire = 0;
     float fire_time = 0;       // seconds before the dive

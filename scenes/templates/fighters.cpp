@@ -100,7 +100,8 @@ FighterParts fighter_body(World& w, const char* name, const AirKit& kit, Color t
     f.flame = &muzzle_flame(muzzle);
     f.smoke = &gun_smoke(muzzle);
     f.gun = &gun;
-    f.bullet = kit.enemy_bullet ? kit.enemy_bullet : Ref<GameObject>(build_enemy_bullet_template(w));
+    f.bullet = kit.enemy_bullet;
+    if (!f.bullet) f.bullet = build_enemy_bullet_template(w);
     f.bullet_case = build_bullet_case_template(w);
     return f;
 }

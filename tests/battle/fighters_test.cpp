@@ -46,7 +46,15 @@ struct Shot {
 std::vector<Shot> g_shots;
 class ShotClock : public eng::Component {
 public:
-    void awake() override { g_shots.push_back({eng::World::current().time(), game_object(), game_object().tag()}); }
+    void awake() override {
+        g_shots.push_back({eng::World::current().time(), game_object(), game_object().tag()});
+    }
+};
+// Game time of the last explosion left by a fighter shot down.
+double g_kill_time = -1;
+class KillClock : public eng::Component {
+public:
+    void awake() override { g_kill_time = eng::World::current().time(); }
 };
 // Each bullet hit effect as it woke: where, and turned how.
 std::vector<eng::Quat> g_hit_rot;
@@ -83,7 +91,6 @@ struct Ranges<SpitFire> {
 class FightersTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
-        if (getenv("SEED")) seed = atoi(getenv("SEED"));
         HeadlessTest::SetUp();
         reset_battle_statics();
         attackers::Census::clear();
@@ -106,6 +113,8 @@ protected:
 
         kit_.explosion = &world().create_template("PlaneBoom");
         kit_.explosion->set_tag("PlaneBoom");
+        kit_.explosion->add_component<KillClock>();
+        g_kill_time = -1;
         bullet_ = &scenes::build_enemy_bullet_template(world());
         bullet_->add_component<ShotClock>();
         bullet_->get_component<EnemyBullet>()->bullet_hit_effect->add_component<HitClock>();
@@ -358,22 +367,31 @@ TEST_F(FightersTest, EveryKillContactBringsThemDownAndPays) {
 }
 
 TEST_F(FightersTest, AFighterShotDownDuringItsBurstStopsFiringAtOnce) {
-    SpitFire& f = spawn<SpitFire>(-20, 8);
-    eng::Ref<SpitFire> ref(f);
-    step();
-    f.number_of_rounds_to_fire = 30;
-    ASSERT_TRUE(step_until([&] { return g_shots.size() >= 3; }, 60 * 8));
-    eng::AudioSource* gun = f.gunfire.get();
-    EXPECT_TRUE(gun->is_playing());
-    Vec3 ahead = f.transform().position() + f.transform().right() * 3;
-    block("Player_Shell", {ahead.x, ahead.y}, {1.5f, 1.5f});  // in its path
-    ASSERT_TRUE(step_until([&] { return !ref; }, 30));
-    size_t fired = g_shots.size();
-    EXPECT_LT(fired, 10u);
-    step_seconds(1);
-    EXPECT_EQ(g_shots.size(), fired);
-    EXPECT_EQ(world().tweens().active_count(), 0u) << "propeller and dive stopped";
-    EXPECT_EQ(GM::jethit, 1);
+    // Hit at different moments of the burst, so some hits land in a frame where a round is due.
+    for (size_t hit_after = 3; hit_after < 9; ++hit_after) {
+        SCOPED_TRACE(hit_after);
+        g_shots.clear();
+        SpitFire& f = spawn<SpitFire>(-20, 8);
+        eng::Ref<SpitFire> ref(f);
+        step();
+        f.number_of_rounds_to_fire = 30;
+        ASSERT_TRUE(step_until([&] { return g_shots.size() >= hit_after; }, 60 * 8));
+        EXPECT_TRUE(f.gunfire->is_playing());
+        Vec3 ahead = f.transform().position() + f.transform().right() * 3;
+        GameObject& shell = block("Player_Shell", {ahead.x, ahead.y}, {1.5f, 1.5f});  // in its path
+        ASSERT_TRUE(step_until([&] { return !ref; }, 30));
+        size_t fired = g_shots.size();
+        EXPECT_LT(fired, 30u);
+        for (const Shot& shot : g_shots)
+            EXPECT_LE(shot.time, g_kill_time) << "a round after the hit";
+        step_seconds(0.5f);
+        EXPECT_EQ(g_shots.size(), fired);
+        EXPECT_EQ(world().tweens().active_count(), 0u) << "propeller and dive stopped";
+        eng::destroy(shell);
+        for (const Shot& shot : g_shots) eng::destroy(shot.round.get());
+        step();
+    }
+    EXPECT_EQ(GM::jethit, 6);
 }
 
 TEST_F(FightersTest, PropellerTurnsHalfATurnAboutItsAxisEveryFifthOfASecond) {

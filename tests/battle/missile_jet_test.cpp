@@ -51,7 +51,6 @@ public:
 class MissileJetTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
-        if (getenv("SEED")) seed = atoi(getenv("SEED"));
         HeadlessTest::SetUp();
         reset_battle_statics();
         attackers::Census::clear();
@@ -97,7 +96,8 @@ protected:
     }
 
     MissileJet& spawn_jet(float x, float y = 6) {
-        GameObject& j = world().instantiate(*jet_tmpl_, {x, y, 0}, jet_tmpl_->transform().rotation());
+        GameObject& j =
+            world().instantiate(*jet_tmpl_, {x, y, 0}, jet_tmpl_->transform().rotation());
         return *j.get_component<MissileJet>();
     }
     // A missile as the jet releases it: at a launch point turned nose-ahead, after the jet's turn.
@@ -547,7 +547,8 @@ TEST_F(MissileJetTest, MissileKillsPayAsAGuidedMissileButEnemyBlastsPassThrough)
         EXPECT_EQ(g_missile_events, kills);
         EXPECT_EQ(int(count("MissileBoom")), kills);
         if (r.kills) {
-            const eng::Transform& boom = world().find_all_with_tag("MissileBoom").back()->transform();
+            const eng::Transform& boom =
+                world().find_all_with_tag("MissileBoom").back()->transform();
             EXPECT_LT(eng::Quat::angle_between(boom.rotation(), rot), 3.0f) << "its own rotation";
         }
         if (ref) eng::destroy(ref->game_object());
