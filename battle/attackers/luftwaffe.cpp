@@ -1,65 +1,16 @@
 #include "battle/attackers/luftwaffe.h"
 
-#include "battle/attackers/attacker_contract.h"
-#include "battle/attackers/census.h"
-#include "battle/attackers/enemy_gun.h"
-#include "engine/base/random.h"
-#include "engine/core/game_object.h"
-#include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "battle/attackers/propeller_fighter.h"
 
 namespace {
-constexpr float kPropellerHalfTurn = 0.2f;
-constexpr float kDiveSeconds = 1.0f;
-constexpr float kLevelSeconds = 5.0f;
-constexpr float kFireAfterDive = 0.8f;
-}  // namespace
+constexpr attackers::fighter::Draws kDraws{5.0f, 6.0f, 2.0f, 5.0f, 10, 21};
+}
 
 void Luftwaffe::awake() { attackers::face_spawn_side(game_object()); }
-
-void Luftwaffe::start() {
-    attackers::Census::appeared("Luftwaffe");
-    body_ = game_object().get_component<eng::Rigidbody2D>();
-    aircraft_speed = eng::game_random().range(5.0f, 6.0f);
-    dive_angle = eng::game_random().range(20.0f, 40.0f);
-    fire_time = eng::game_random().range(2.0f, 5.0f);
-    number_of_rounds_to_fire = eng::game_random().range(10, 21);
-    attackers::spin_propeller(front_blade, kPropellerHalfTurn);
-    start_routine(FireBullets());
-}
-
-void Luftwaffe::update() {
-    if (spent_) return;
-    if (eng::Rigidbody2D* body = body_.get()) {
-        eng::Vec3 nose = transform().right();
-        body->set_velocity(eng::Vec2{nose.x, nose.y} * aircraft_speed);
-    }
-}
-
-eng::Routine Luftwaffe::FireBullets() {
-    co_await eng::wait_seconds(fire_time);
-    attackers::dive_and_level(game_object(), dive_angle, kDiveSeconds, kLevelSeconds);
-    co_await eng::wait_seconds(kFireAfterDive);
-    attackers::begin_burst(gunfire, number_of_rounds_to_fire);
-    const attackers::GunParts gun{minigun_flame, bullet, bullet_point, bullet_case,
-                                  case_ejector_point};
-    for (int i = 0; i < number_of_rounds_to_fire; ++i) {
-        attackers::fire_round(gun);
-        co_await eng::wait_seconds(attackers::kRoundInterval);
-    }
-    attackers::end_burst(gunfire, minigun_smoke);
-}
-
+void Luftwaffe::start() { attackers::fighter::start(*this, "Luftwaffe", kDraws); }
+void Luftwaffe::update() { attackers::fighter::update(*this); }
+eng::Routine Luftwaffe::FireBullets() { return attackers::fighter::fire_bullets(*this); }
 void Luftwaffe::on_trigger_enter(eng::Collider2D& other) {
-    if (spent_) return;
-    if (!attackers::is_kill_contact(other.game_object(), attackers::kLuftwaffe.kills)) return;
-    if (!attackers::kill(attackers::kLuftwaffe, game_object(), explosionEffect, spent_)) return;
-    // It goes at the frame's end: its burst ends here, not a round later.
-    stop_all_routines();
-    if (eng::AudioSource* s = gunfire.get()) s->stop();
+    attackers::fighter::on_contact(*this, attackers::kLuftwaffe, other);
 }
-
-void Luftwaffe::on_became_invisible() {
-    attackers::stop_tweens(game_object());
-    eng::destroy(game_object());
-}
+void Luftwaffe::on_became_invisible() { attackers::fighter::leave_view(*this); }

@@ -39,7 +39,7 @@ public:
     // Waits, dives, fires the burst while levelling out.
     eng::Routine FireBullets();
 
-private:
+    // Kept by the shared fighter code (battle/attackers/propeller_fighter.h).
     eng::Ref<eng::Rigidbody2D> body_;
     bool spent_ = false;  // brought down: no more contacts
 };

@@ -1,65 +1,16 @@
 #include "battle/attackers/spit_fire.h"
 
-#include "battle/attackers/attacker_contract.h"
-#include "battle/attackers/census.h"
-#include "battle/attackers/enemy_gun.h"
-#include "engine/base/random.h"
-#include "engine/core/game_object.h"
-#include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "battle/attackers/propeller_fighter.h"
 
 namespace {
-constexpr float kPropellerHalfTurn = 0.2f;
-constexpr float kDiveSeconds = 1.0f;
-constexpr float kLevelSeconds = 5.0f;
-constexpr float kFireAfterDive = 0.8f;
-}  // namespace
+constexpr attackers::fighter::Draws kDraws{6.0f, 7.0f, 1.0f, 6.0f, 20, 31};
+}
 
 void SpitFire::awake() { attackers::face_spawn_side(game_object()); }
-
-void SpitFire::start() {
-    attackers::Census::appeared("SpitFire");
-    body_ = game_object().get_component<eng::Rigidbody2D>();
-    aircraft_speed = eng::game_random().range(6.0f, 7.0f);
-    dive_angle = eng::game_random().range(20.0f, 40.0f);
-    fire_time = eng::game_random().range(1.0f, 6.0f);
-    number_of_rounds_to_fire = eng::game_random().range(20, 31);
-    attackers::spin_propeller(front_blade, kPropellerHalfTurn);
-    start_routine(FireBullets());
-}
-
-void SpitFire::update() {
-    if (spent_) return;
-    if (eng::Rigidbody2D* body = body_.get()) {
-        eng::Vec3 nose = transform().right();
-        body->set_velocity(eng::Vec2{nose.x, nose.y} * aircraft_speed);
-    }
-}
-
-eng::Routine SpitFire::FireBullets() {
-    co_await eng::wait_seconds(fire_time);
-    attackers::dive_and_level(game_object(), dive_angle, kDiveSeconds, kLevelSeconds);
-    co_await eng::wait_seconds(kFireAfterDive);
-    attackers::begin_burst(gunfire, number_of_rounds_to_fire);
-    const attackers::GunParts gun{minigun_flame, bullet, bullet_point, bullet_case,
-                                  case_ejector_point};
-    for (int i = 0; i < number_of_rounds_to_fire; ++i) {
-        attackers::fire_round(gun);
-        co_await eng::wait_seconds(attackers::kRoundInterval);
-    }
-    attackers::end_burst(gunfire, minigun_smoke);
-}
-
+void SpitFire::start() { attackers::fighter::start(*this, "SpitFire", kDraws); }
+void SpitFire::update() { attackers::fighter::update(*this); }
+eng::Routine SpitFire::FireBullets() { return attackers::fighter::fire_bullets(*this); }
 void SpitFire::on_trigger_enter(eng::Collider2D& other) {
-    if (spent_) return;
-    if (!attackers::is_kill_contact(other.game_object(), attackers::kSpitFire.kills)) return;
-    if (!attackers::kill(attackers::kSpitFire, game_object(), explosionEffect, spent_)) return;
-    // It goes at the frame's end: its burst ends here, not a round later.
-    stop_all_routines();
-    if (eng::AudioSource* s = gunfire.get()) s->stop();
+    attackers::fighter::on_contact(*this, attackers::kSpitFire, other);
 }
-
-void SpitFire::on_became_invisible() {
-    attackers::stop_tweens(game_object());
-    eng::destroy(game_object());
-}
+void SpitFire::on_became_invisible() { attackers::fighter::leave_view(*this); }
