@@ -244,7 +244,9 @@ protected:
             if (smoke->is_playing() && smoke_on < 0) smoke_on = t;
             lowest = std::min(lowest, pitch(f.game_object()));
             if (std::fabs(t - (fire_time + 1)) < 0.003) pitch_at_dive_end = pitch(f.game_object());
-            if (t < fire_time - 0.01) EXPECT_NEAR(pitch(f.game_object()), 0, 1e-3) << "cruise";
+            if (t < fire_time - 0.01) {
+                EXPECT_NEAR(pitch(f.game_object()), 0, 1e-3) << "cruise";
+            }
             // Every round leaves along the muzzle's right with the same push.
             for (; checked < g_shots.size(); ++checked) {
                 GameObject* r = g_shots[checked].round.get();
