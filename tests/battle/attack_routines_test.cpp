@@ -231,8 +231,9 @@ TEST_F(AttackRoutinesTest, LauncherTimingsByLevelAndScene) {
             EXPECT_NEAR(second[size_t(i)].rot_z, 180.0f, 1e-3);
             EXPECT_EQ(second[size_t(i)].obj->get_component<EnemyFollow>()->target.y, -16.0f);
         }
-        if (second.size() > size_t(r.n2))
+        if (second.size() > size_t(r.n2)) {
             EXPECT_NEAR(second[size_t(r.n2)].time, second_salvo2, 1e-6);
+        }
     }
 }
 

@@ -431,7 +431,9 @@ TEST_F(GmTest, CompletionUnlocksOnlyFromTheHighestLevel) {
         SCOPED_TRACE(std::string(r.scene) + " level " + std::to_string(r.level));
         EXPECT_EQ(GM::mission_end_state, 1);
         EXPECT_EQ(eng::prefs().get_int(r.key, -1), r.expect_stored);
-        if (r.expect_stored > 0) EXPECT_EQ(*r.field, r.expect_stored);
+        if (r.expect_stored > 0) {
+            EXPECT_EQ(*r.field, r.expect_stored);
+        }
     }
 }
 

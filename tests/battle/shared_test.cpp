@@ -36,7 +36,9 @@ TEST(SharedIds, NationsCarryTheirKeyStemsAndScenes) {
         SCOPED_TRACE(std::string(n.id));
         EXPECT_EQ(ids::scene::name(n.battle_scene), n.id);
         EXPECT_EQ(ids::scene::name(n.levels_scene_index), n.levels_scene);
-        if (n.id != "USA") EXPECT_EQ(n.level_stem, n.id);
+        if (n.id != "USA") {
+            EXPECT_EQ(n.level_stem, n.id);
+        }
     }
     EXPECT_EQ(ids::nation_by_id("Rage"), nullptr);
     EXPECT_EQ(ids::nation_by_id("menu"), nullptr);
