@@ -1,0 +1,54 @@
+#include "weapons/guidance/nike_hercules_missile.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "weapons/guidance/guided_flight.h"
+
+// On creation rather than at the first frame: the launcher may push it before that.
+void NikeHerculesMissile::awake() {
+    eng::Rigidbody2D* body = game_object().get_component<eng::Rigidbody2D>();
+    ms = body;
+    if (body) body->set_constraints(true, true, body->freeze_rotation());
+    if (auto* collider = game_object().get_component<eng::Collider2D>())
+        collider->set_enabled(false);
+    isMissileFlying = false;
+}
+
+void NikeHerculesMissile::Fire_Missile_Engine() {
+    guidance::play(initial_smoke);
+    guidance::play(missile_smoke1);
+    guidance::play(missile_smoke2);
+    guidance::play(missile_smoke3);
+    start_routine(Missile_Engine_Delay());
+}
+
+eng::Routine NikeHerculesMissile::Missile_Engine_Delay() {
+    if (eng::Rigidbody2D* body = ms.get())
+        body->set_constraints(false, false, body->freeze_rotation());
+    if (auto* collider = game_object().get_component<eng::Collider2D>())
+        collider->set_enabled(true);
+    co_await eng::wait_seconds(0.3f);
+    guidance::play_own_sound(game_object());
+    isMissileFlying = true;
+    eng::destroy(game_object(), guidance::kRailLifeTime);
+}
+
+void NikeHerculesMissile::fixed_update() {
+    if (!isMissileFlying || exploded_) return;
+    guidance::Aim aim = guidance::aim_at(transform(), destiny);
+    float c = guidance::turn_of(transform(), aim);
+    guidance::drive(ms.get(), transform(), c, speed, rotateSpeed, aim.close);
+}
+
+void NikeHerculesMissile::on_trigger_enter(eng::Collider2D& other) {
+    eng::GameObject& self = game_object();
+    if (exploded_ || self.destroy_requested()) return;
+    eng::GameObject& hit = other.game_object();
+    bool own_marker = radar.get() == &hit;
+    if (!own_marker && !guidance::is_guided_target(hit)) return;
+    exploded_ = true;
+    guidance::halt(ms.get());
+    guidance::leave_explosion(missileExp, hit.transform().position());
+    if (own_marker) eng::destroy(hit);
+    guidance::remove_after_contacts(self);
+}
