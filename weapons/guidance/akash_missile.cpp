@@ -33,22 +33,8 @@ eng::Routine AkashMissile::Missile_Engine_Delay() {
     eng::destroy(game_object(), guidance::kRailLifeTime);
 }
 
-void AkashMissile::fixed_update() {
-    if (!isMissileFlying || exploded_) return;
-    guidance::Aim aim = guidance::aim_at(transform(), destiny);
-    float c = guidance::turn_of(transform(), aim);
-    guidance::drive(ms.get(), transform(), c, speed, rotateSpeed, aim.close);
-}
+void AkashMissile::fixed_update() { guidance::Interceptor::rail_step(*this); }
 
 void AkashMissile::on_trigger_enter(eng::Collider2D& other) {
-    eng::GameObject& self = game_object();
-    if (exploded_ || self.destroy_requested()) return;
-    eng::GameObject& hit = other.game_object();
-    bool own_marker = radar.get() == &hit;
-    if (!own_marker && !guidance::is_guided_target(hit)) return;
-    exploded_ = true;
-    guidance::halt(ms.get());
-    guidance::leave_explosion(missileExp, hit.transform().position());
-    if (own_marker) eng::destroy(hit);
-    guidance::remove_after_contacts(self);
+    guidance::Interceptor::burst(*this, other, guidance::BurstAt::TargetHit);
 }

@@ -13,7 +13,11 @@
 #include "engine/core/physics2d.h"
 #include "engine/core/routine.h"
 
+namespace guidance { struct Interceptor; }
+
 class AkashMissile : public eng::Component {
+    friend struct guidance::Interceptor;  // the shared hook bodies
+
 public:
     eng::Ref<eng::Rigidbody2D> ms;
     float speed = 0;  // written by the launcher from its missile speed

@@ -10,19 +10,7 @@ void AvengerMissile::start() {
 }
 
 void AvengerMissile::fixed_update() {
-    if (exploded_) return;
-    if (!rocket_fired_called) {
-        rocket_fired_called = true;
-        start_routine(FireRocket());
-    }
-    // Before ignition the missile only coasts on its launch impulse.
-    if (isRocketFired) {
-        guidance::Aim aim = guidance::aim_at(transform(), destiny);
-        float c = guidance::turn_of(transform(), aim);
-        guidance::drive(ms.get(), transform(), c, speed, rotateSpeed, aim.close);
-    }
-    // Asked every step; the first request's deadline stands.
-    eng::destroy(game_object(), guidance::kLifeTime);
+    guidance::Interceptor::powered_step(*this);
 }
 
 eng::Routine AvengerMissile::FireRocket() {
@@ -35,13 +23,5 @@ eng::Routine AvengerMissile::FireRocket() {
 }
 
 void AvengerMissile::on_trigger_enter(eng::Collider2D& other) {
-    eng::GameObject& self = game_object();
-    if (exploded_ || self.destroy_requested()) return;
-    const eng::GameObject& hit = other.game_object();
-    // Other interceptors, foreign markers, buildings and the ground are flown through.
-    if (radar.get() != &hit && !guidance::is_guided_target(hit)) return;
-    exploded_ = true;
-    guidance::halt(ms.get());
-    guidance::leave_explosion(missileExp, transform().position());
-    guidance::remove_after_contacts(self);
+    guidance::Interceptor::burst(*this, other, guidance::BurstAt::Self);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/particles.h"
 #include "engine/core/physics2d.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 
 namespace guidance {
 
@@ -53,5 +54,75 @@ void remove_after_contacts(eng::GameObject& missile);
 
 // Stops a missile that has burst, so it drifts onto nothing else before it goes.
 void halt(eng::Rigidbody2D* body);
+
+
+// Where an interceptor's burst is left.
+enum class BurstAt {
+    Self,            // at the missile
+    ExplosionPoint,  // at its explosion_point child (at the missile without one)
+    TargetHit,       // at what it struck; striking its own marker also removes the marker
+};
+
+// The hook bodies the interceptors share. Each interceptor class names this a friend; the
+// functions read the fields every interceptor has under the same names.
+struct Interceptor {
+    // A powered missile: ignites at its first step, steers once the motor burns, and asks for
+    // its end every step (the first request's deadline stands). side_jet: fires its adjustment
+    // jet once, at the first steered step.
+    template <class M>
+    static void powered_step(M& m, bool side_jet = false) {
+        if (m.exploded_) return;
+        if (!m.rocket_fired_called) {
+            m.rocket_fired_called = true;
+            m.start_routine(m.FireRocket());
+        }
+        // Before ignition the missile only coasts on its launch impulse.
+        if (m.isRocketFired) {
+            Aim aim = aim_at(m.transform(), m.destiny);
+            float c = turn_of(m.transform(), aim);
+            if constexpr (requires { m.IsAdjustmentJetFlameFired; }) {
+                if (side_jet && !m.IsAdjustmentJetFlameFired) {
+                    fire_side_jet(c, m.transform().position().x, m.right_adjustment_jetFlame,
+                                  m.left_adjustment_jetFlame);
+                    m.IsAdjustmentJetFlameFired = true;
+                }
+            }
+            drive(m.ms.get(), m.transform(), c, m.speed, m.rotateSpeed, aim.close);
+        }
+        eng::destroy(m.game_object(), kLifeTime);
+    }
+
+    // A rail missile steers only once its engine has lit.
+    template <class M>
+    static void rail_step(M& m) {
+        if (!m.isMissileFlying || m.exploded_) return;
+        Aim aim = aim_at(m.transform(), m.destiny);
+        float c = turn_of(m.transform(), aim);
+        drive(m.ms.get(), m.transform(), c, m.speed, m.rotateSpeed, aim.close);
+    }
+
+    // Bursts on an attacker it hunts or on its own marker; everything else (other interceptors,
+    // foreign markers, buildings, the ground) is flown through.
+    template <class M>
+    static void burst(M& m, eng::Collider2D& other, BurstAt where) {
+        eng::GameObject& self = m.game_object();
+        if (m.exploded_ || self.destroy_requested()) return;
+        eng::GameObject& hit = other.game_object();
+        const bool own_marker = m.radar.get() == &hit;
+        if (!own_marker && !is_guided_target(hit)) return;
+        m.exploded_ = true;
+        halt(m.ms.get());
+        eng::Vec3 at = m.transform().position();
+        if (where == BurstAt::TargetHit) at = hit.transform().position();
+        if constexpr (requires { m.explosion_point; }) {
+            if (where == BurstAt::ExplosionPoint)
+                if (const eng::GameObject* point = m.explosion_point.get())
+                    at = point->transform().position();
+        }
+        leave_explosion(m.missileExp, at);
+        if (where == BurstAt::TargetHit && own_marker) eng::destroy(hit);
+        remove_after_contacts(self);
+    }
+};
 
 }  // namespace guidance

@@ -15,7 +15,11 @@
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
 
+namespace guidance { struct Interceptor; }
+
 class IronDomeMissile : public eng::Component {
+    friend struct guidance::Interceptor;  // the shared hook bodies
+
 public:
     eng::Ref<eng::Rigidbody2D> ms;
     float speed = 0;  // written by the launcher from its missile speed
