@@ -9,9 +9,11 @@
 #include "battle/shared/campaign_values.h"
 #include "battle/shared/ids.h"
 #include "engine/core/world.h"
+#include "harness/autoplay.h"
 #include "engine/prefs/pref_store.h"
 #include "scenes/scene_list.h"
 #include "services/platform/service_queue.h"
+#include "weapons/frame/weapon_log.h"
 
 namespace app {
 
@@ -34,14 +36,23 @@ bool parse_battle_flags(const std::vector<std::string>& args, BattleFlags& out,
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         std::string value = i + 1 < args.size() ? args[i + 1] : "";
-        if (flag == "--level" || flag == "--waves") {
+        if (flag == "--level" || flag == "--waves" || flag == "--turret") {
             int n;
             if (!whole_number(value, n)) {
                 error = flag + " takes a whole number";
                 return false;
             }
-            (flag == "--level" ? out.level : out.waves) = n;
+            (flag == "--level" ? out.level : flag == "--waves" ? out.waves : out.turret) = n;
             ++i;
+        } else if (flag == "--weapon") {
+            if (i + 1 >= args.size() || value.empty()) {
+                error = "--weapon takes a weapon id";
+                return false;
+            }
+            out.weapon = value;  // any text: an unknown id leaves the battle without a weapon
+            ++i;
+        } else if (flag == "--autoplay") {
+            out.autoplay = true;
         } else if (flag == "--rage") {
             if (value != "bank" && value != "capital" && value != "oilrig") {
                 error = "--rage takes bank, capital or oilrig";
@@ -58,6 +69,11 @@ bool parse_battle_flags(const std::vector<std::string>& args, BattleFlags& out,
 }
 
 void apply_battle_flags(const BattleFlags& flags) {
+    if (!flags.weapon.empty()) eng::prefs().set_string("equiped_Weapon", flags.weapon);
+    if (flags.turret >= 0) {
+        eng::prefs().set_int("IsCenturionOwned", 1);
+        eng::prefs().set_float("centurionAmmo", float(flags.turret));
+    }
     if (!flags.rage.empty()) {
         // As the Rage button: level 25, a thousand waves, one variant flag.
         GM::levelBeingPlayed = 25;
@@ -90,9 +106,11 @@ eng::GameHooks game_hooks() {
         // The report keeps each battle's own figures: they are written as its scene is left
         // (before the results screen resets any of them) and again at exit.
         auto visited = std::make_shared<std::vector<std::string>>();
-        world.on_scene_loaded([&world, visited](int index) {
+        const bool autoplay = flags.autoplay;
+        world.on_scene_loaded([&world, visited, autoplay](int index) {
             if (!visited->empty() && is_battle(world.active_scene_index()))
                 GM::WriteReport(world.report());
+            if (autoplay && is_battle(index)) AutoPlayer::join(world);
             if (const eng::SceneInfo* s = world.scenes().find(index)) visited->push_back(s->name);
             world.report().set("scenes_visited", *visited);
         });
@@ -109,6 +127,8 @@ eng::GameHooks game_hooks() {
         if (is_battle(world.active_scene_index())) GM::WriteReport(world.report());
         GMstats::WriteReport(world.report());
         attackers::Census::write(world.report());
+        weapon_log::write(world.report());
+        world.report().set("centurionAmmo", eng::prefs().get_float("centurionAmmo", 0));
     };
     return hooks;
 }

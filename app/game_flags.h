@@ -10,6 +10,9 @@ struct BattleFlags {
     int level = -1;   // --level N
     int waves = -1;   // --waves N
     std::string rage; // --rage bank|capital|oilrig
+    std::string weapon;  // --weapon ID: stored as the equipped weapon
+    int turret = -1;     // --turret N: the close-in turret owned, with N rounds
+    bool autoplay = false;  // --autoplay: a test player defends the city
 };
 
 // False with a message for an unknown flag or a bad value.

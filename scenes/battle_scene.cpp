@@ -12,7 +12,6 @@
 #include "battle/hud/buy_ammo.h"
 #include "battle/scenery/camera_ratio.h"
 #include "battle/scenery/camera_shaker.h"
-#include "battle/scenery/defense_weapon_spawner.h"
 #include "battle/scenery/missile_explosion.h"
 #include "battle/scenery/sky_and_land_selector.h"
 #include "battle/scenery/sky_type.h"
@@ -26,6 +25,7 @@
 #include "engine/core/ui/ui.h"
 #include "engine/core/world.h"
 #include "scenes/battle_air_force.h"
+#include "scenes/battle_arsenal.h"
 
 namespace scenes {
 
@@ -218,8 +218,8 @@ void build_battle(World& w) {
     alarm.play_on_awake = false;
     gm.alarm = &alarm;
 
-    // The equipped weapon (the weapons join the scene with their own work).
-    w.create("DefenseWeaponSpawner").add_component<DefenseWeaponSpawner>();
+    // --- the player's weapons ---
+    build_arsenal(w);
 
     // --- HUD ---
     GameObject& hud = ui::make_canvas(w, "HUD", 10);

@@ -15,6 +15,8 @@ void register_all(eng::World& world) {
         world.scenes().add(index, std::string(ids::scene::name(index)), build);
     };
     add(ids::scene::kMenu, build_title);
+    // Quitting a battle lands on the nation select; until it has its screen, the title stands in.
+    add(ids::scene::kLevels, build_title);
     add(ids::scene::kMissionStats, build_mission_stats);
     for (int battle : {ids::scene::kUsa, ids::scene::kRussia, ids::scene::kIsrael, ids::scene::kChina, ids::scene::kUkraine,
                        ids::scene::kDprk, ids::scene::kIran, ids::scene::kRage})

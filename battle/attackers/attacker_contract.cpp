@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
+#include "weapons/frame/weapon_log.h"
 
 namespace attackers {
 
@@ -41,7 +42,9 @@ Reward reward_for(RewardRow row, std::string_view scene_name) {
 }
 
 bool is_kill_contact(const eng::GameObject& other, KillSet set) {
-    return carries_kill_tag(other, set) || other.layer() == ids::kKillLayer;
+    const bool kills = carries_kill_tag(other, set) || other.layer() == ids::kKillLayer;
+    if (kills) weapon_log::note_killer(other);  // the kill that follows is credited to it
+    return kills;
 }
 
 bool is_impact_contact(const eng::GameObject& other) {
@@ -107,6 +110,7 @@ bool kill(const Kind& kind, eng::GameObject& attacker,
     if (spent || attacker.destroy_requested()) return false;
     spent = true;
     book_kill(kind);
+    weapon_log::book_kill();
     if (!kind.census.empty()) Census::destroyed(kind.census);
     leave_explosion(explosion, attacker, kind.kill_explosion);
     stop_tweens(attacker);

@@ -6,6 +6,7 @@
 
 #include "battle/shared/ids.h"
 #include "engine/prefs/pref_store.h"
+#include "weapons/frame/weapon_log.h"
 
 namespace {
 using Field = eng::Ref<eng::GameObject> DefenseWeaponSpawner::*;
@@ -30,6 +31,7 @@ eng::Ref<eng::GameObject>* DefenseWeaponSpawner::weapon_field(std::string_view w
 void DefenseWeaponSpawner::awake() {
     // An id that is no weapon leaves the battle without one; a missing object likewise.
     std::string equipped = eng::prefs().get_string("equiped_Weapon", ids::kStarterWeapon);
+    weapon_log::set_equipped(equipped);
     if (eng::Ref<eng::GameObject>* field = weapon_field(equipped))
         if (eng::GameObject* weapon = field->get()) weapon->set_active(true);
 }

@@ -173,7 +173,8 @@ int run_window(World& world, const AppOptions& o, std::optional<uint64_t> frames
 std::string app_usage() {
     return "usage: air-defence [--headless] [--scene N] [--frames N | --seconds S] [--seed N]\n"
            "                   [--data-dir DIR] [--input FILE] [--screenshot FILE] [--report]\n"
-           "                   [--level N] [--waves N] [--rage bank|capital|oilrig]\n";
+           "                   [--level N] [--waves N] [--rage bank|capital|oilrig]\n"
+           "                   [--weapon ID] [--turret N] [--autoplay]\n";
 }
 
 bool parse_app_options(int argc, char** argv, AppOptions& o, std::string& error) {

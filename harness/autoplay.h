@@ -1,0 +1,42 @@
+#pragma once
+// A test player for headless runs and tests: it watches the lowest attacker in view and taps
+// (or, with a held gun, holds) a little ahead of it, as a player with one finger would. It
+// plays through the same pointer events as a mouse, so every weapon rule applies to it.
+#include <string>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace eng { class GameObject; class World; }
+
+class AutoPlayer : public eng::Component {
+public:
+    // Seconds between taps of a tap weapon.
+    float tap_interval = 0.3f;
+
+    void start() override;
+    void update() override;
+
+    // Adds a player to the battle scene that is loading (call from a scene-loaded hook).
+    static void join(eng::World& world);
+
+private:
+    struct Track {
+        eng::Ref<eng::GameObject> obj;
+        eng::Vec2 last{};
+        eng::Vec2 velocity{};
+    };
+    void refresh_tracks();
+    const Track* choose_target(eng::Vec2 weapon_at, bool side_limited, bool faces_right) const;
+
+    std::string weapon_;
+    bool holds_ = false;   // a held gun: the finger stays down on the target
+    bool gun_ = false;     // its rounds fly straight: lead by the round's flight
+    eng::Ref<eng::GameObject> weapon_obj_;
+    std::vector<Track> tracks_;
+    std::vector<eng::GameObject*> scratch_;
+    double next_tap_ = 0;
+    bool down_ = false;
+};

@@ -1,0 +1,7 @@
+#include "scenes/templates/weapon_arsenal.h"
+
+namespace scenes {
+
+void build_launchers(eng::World&, const WeaponKit&, DefenseWeaponSpawner&) {}
+
+}  // namespace scenes
