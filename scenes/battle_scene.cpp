@@ -26,6 +26,7 @@
 #include "engine/core/world.h"
 #include "scenes/battle_air_force.h"
 #include "scenes/battle_arsenal.h"
+#include "scenes/battle_controls.h"
 
 namespace scenes {
 
@@ -254,6 +255,9 @@ void build_battle(World& w) {
     buy.get_component<Button>()->on_click.add_listener([buy_ref] {
         if (buy_ref) buy_ref->Buy_Ammo();
     });
+
+    // Pause menu, EMP, laser truck, the Avenger's switch and the close-in turret.
+    build_battle_controls(w, hud, gm);
 
     // --- loading overlay: a tip, a fade to black, then the results ---
     GameObject& overlay_canvas = ui::make_canvas(w, "LoadingOverlay", 100);

@@ -44,12 +44,8 @@ public:
     static inline bool hasCampaignStarted = false;
 };
 
-// The two values "doubleAmmoState" takes.
-class boosters : public eng::Component {
-public:
-    static inline std::string doubleAmmoUsed = "DoubleAmmoUsed";
-    static inline std::string doubleAmmoNotUsed = "DoubleAmmoNotUsed";
-};
+// The booster buttons, with the two values "doubleAmmoState" takes.
+#include "battle/controls/boosters.h"
 
 // The click sounds that buttons of every screen play: the objects tagged "buttonSound1" (the
 // ordinary click) and "buttonSound2" (back, nation select from the menu, quit) of the last scene

@@ -1,5 +1,7 @@
 #include "weapons/guidance/guided_flight.h"
 
+#include <cmath>
+
 #include "battle/shared/ids.h"
 #include "engine/core/audio_source.h"
 #include "engine/core/time.h"
@@ -26,6 +28,11 @@ Aim aim_at(const eng::Transform& missile, eng::Vec3 destiny) {
 float turn_of(const eng::Transform& missile, const Aim& aim) {
     eng::Vec3 up = missile.up();
     return aim.dir.x * up.y - aim.dir.y * up.x;
+}
+
+eng::Quat upright_along(eng::Vec3 up) {
+    const float degrees = std::atan2(-up.x, up.y) * eng::kRad2Deg;
+    return eng::Quat::euler(0, 0, degrees);
 }
 
 void drive(eng::Rigidbody2D* body, const eng::Transform& missile, float c, float speed,

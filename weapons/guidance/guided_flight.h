@@ -23,6 +23,11 @@ inline constexpr float kCloseSpeed = 200.0f;
 // What a guided missile and the target marker react to: attackers, their munitions and decoys.
 bool is_guided_target(const eng::GameObject& other);
 
+// The launch rotation of a missile leaving a firing point: a turn about z only, nose along `up`.
+// A missile must never inherit a mirrored weapon's half turn about y: under a mirrored frame the
+// physics turns the picture against the steering, and the missile would turn away.
+eng::Quat upright_along(eng::Vec3 up);
+
 // Unit direction from the missile to its aim point (zero when it is already there) and whether
 // it is within close range.
 struct Aim {

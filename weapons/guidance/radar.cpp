@@ -10,7 +10,9 @@
 #include "weapons/guidance/iron_dome_missile.h"
 #include "weapons/guidance/nike_hercules_missile.h"
 #include "weapons/guidance/patriot_missile.h"
+#include "weapons/guidance/proximity_detector.h"
 #include "weapons/guidance/s400_missile.h"
+#include "weapons/guidance/starstreak_missile.h"
 #include "weapons/guidance/strela10_missile.h"
 #include "weapons/guidance/tor_m2e_missile.h"
 #include "weapons/guidance/tunguska_missile.h"
@@ -31,6 +33,7 @@ void with_interceptor(eng::GameObject& obj, F&& f) {
     if (auto* m = obj.get_component<TunguskaMissile>()) return f(*m);
     if (auto* m = obj.get_component<AkashMissile>()) return f(*m);
     if (auto* m = obj.get_component<NikeHerculesMissile>()) return f(*m);
+    if (auto* m = obj.get_component<StarstreakMissile>()) return f(*m);
 }
 
 }  // namespace
@@ -65,6 +68,12 @@ void Radar::update() {
     const eng::GameObject* target = enemy_target.get();
     eng::Vec3 aim = target ? target->transform().position() : transform().position();
     with_interceptor(*m, [&](auto& interceptor) { interceptor.destiny = aim; });
+    // The Starstreak's fuse also trips on the locked attacker, while the fuse is still there.
+    if (!target) return;
+    if (auto* starstreak = m->get_component<StarstreakMissile>())
+        if (eng::GameObject* fuse = starstreak->proximity_detector.get())
+            if (auto* detector = fuse->get_component<ProximityDetector>())
+                detector->target = *target;
 }
 
 void Radar::on_trigger_enter(eng::Collider2D& other) {
