@@ -61,7 +61,8 @@ void BM_BusiestBattleFrame(benchmark::State& state) {
             });
             world.load_scene_now(15);
             for (int i = 0; i < kWarmupFrames; ++i) world.step_frame(1.0f / 60.0f);
-            for (int i = 0; i < kMeasuredFrames; ++i) {
+            // Only battle frames count: the Rage battle may end on its protected building.
+            for (int i = 0; i < kMeasuredFrames && world.active_scene_index() == 15; ++i) {
                 auto t0 = std::chrono::steady_clock::now();
                 world.step_frame(1.0f / 60.0f);
                 frame_ms.push_back(
@@ -78,6 +79,7 @@ void BM_BusiestBattleFrame(benchmark::State& state) {
     state.counters["p99_ms"] = percentile(frame_ms, 0.99);
     state.counters["max_ms"] = *std::max_element(frame_ms.begin(), frame_ms.end());
     state.counters["peak_objects"] = double(peak_objects);
+    state.counters["frames"] = double(frame_ms.size());
     state.counters["rounds_fired"] = double(shots);
     state.counters["kills"] = double(kills);
     std::filesystem::remove_all(dir);

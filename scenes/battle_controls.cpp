@@ -103,7 +103,7 @@ void build_emp(World& w, GameObject& hud) {
 
     // Bottom-right corner.
     GameObject& button = ui::make_button(hud, "EMPButton", "",
-                                         ui::at(ui::kBottomRight, {-24, 20}, {136, 60}),
+                                         ui::at(ui::kTopRight, {-24, -72}, {136, 60}),
                                          "ui/button_blue");
     icon(button, "EMPIcon", ui::at(ui::kLeft, {8, 0}, {44, 44}), "ui/icon_emp");
     ui::make_text(button, "EMPText", ui::at(ui::kRight, {-8, 0}, {70, 44}), "EMP", 24)
@@ -123,7 +123,7 @@ void build_emp(World& w, GameObject& hud) {
 void build_switch(GameObject& hud) {
     // Bottom-right, above the EMP and laser buttons.
     GameObject& button = ui::make_button(hud, "GunOrMissileButton", "",
-                                         ui::at(ui::kBottomRight, {-24, 96}, {88, 88}),
+                                         ui::at(ui::kTopRight, {-24, -144}, {88, 88}),
                                          "ui/icon_gun");
     button.set_tag(ids::tag::kGunMissileBtn);
     sound(button, "click2");
@@ -167,7 +167,7 @@ void build_laser(World& w, GameObject& hud) {
     beam.set_active(false);
 
     GameObject& button = ui::make_button(hud, "LaserButton", "",
-                                         ui::at(ui::kBottomRight, {-176, 20}, {136, 60}),
+                                         ui::at(ui::kTopRight, {-176, -72}, {136, 60}),
                                          "ui/button_red");
     icon(button, "LaserIcon", ui::at(ui::kLeft, {8, 0}, {44, 44}), "ui/icon_laser");
     GameObject& shots = ui::make_text(button, "BeamShots", ui::at(ui::kRight, {-8, 0}, {70, 44}),

@@ -234,21 +234,22 @@ void build_battle(World& w) {
                                 HAlign::Center);
     gm.target_of_the_mission_text = mission.get_component<Text>();
 
-    // Ammunition: the bar, the stock and the buy button.
-    ui::make_image(hud, "AmmoBarBack", ui::at(ui::kBottomLeft, {24, 24}, {360, 36}),
+    // Ammunition: the stock, the bar and the buy button, in the top band so the weapons below stay
+    // in sight.
+    ui::make_image(hud, "AmmoBarBack", ui::at(ui::kTopLeft, {104, -104}, {300, 30}),
                    "ui/ammo_bar_bg");
-    GameObject& fill = ui::make_image(hud, "AmmoBarFill", ui::at(ui::kBottomLeft, {30, 30}, {348, 24}),
+    GameObject& fill = ui::make_image(hud, "AmmoBarFill", ui::at(ui::kTopLeft, {110, -110}, {288, 18}),
                                       "ui/ammo_bar_fill");
     auto& fill_img = *fill.get_component<Image>();
     fill_img.fill_method = FillMethod::Horizontal;
     fill_img.raycast_target = false;
-    GameObject& stock = label(hud, "AmmoText", ui::at(ui::kBottomLeft, {24, 64}, {360, 36}), 26,
+    GameObject& stock = label(hud, "AmmoText", ui::at(ui::kTopLeft, {104, -66}, {300, 36}), 26,
                               HAlign::Left);
     auto& bar = w.create("AmmoBar").add_component<AmmoBar>();
     bar.ammoBar = &fill_img;
     bar.ammoText = stock.get_component<Text>();
     GameObject& buy = ui::make_button(hud, "BuyAmmoButton", "AMMO $2,000",
-                                      ui::at(ui::kBottomLeft, {400, 20}, {220, 60}), "ui/button", 24);
+                                      ui::at(ui::kTopLeft, {420, -72}, {200, 60}), "ui/button", 24);
     auto& buy_ammo = buy.add_component<BuyAmmo>();
     buy.add_component<AudioSource>("coins").play_on_awake = false;
     Ref<BuyAmmo> buy_ref(&buy_ammo);

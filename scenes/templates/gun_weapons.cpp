@@ -25,20 +25,11 @@ using namespace eng;
 
 namespace {
 
-// A gun round: tag, sprite along -right, a light-gravity dynamic body, a trigger.
+// A gun round of its own mass: a bullet, or a shell that bursts like the kit's.
 GameObject& gun_round(World& w, const char* name, bool exploding, Vec2 size, float mass,
                       const WeaponKit& kit) {
-    GameObject& t = w.create_template(name);
-    t.set_tag("Player_Shell");
-    auto& sr = t.add_component<SpriteRenderer>(exploding ? "battle/shell" : "battle/bullet", size);
-    sr.sorting_order = kShots;
-    sr.local_angle = 180;  // the art points right; rounds fly along their muzzle's -right
-    auto& rb = t.add_component<Rigidbody2D>();
-    rb.set_gravity_scale(0.05f);
-    rb.set_mass(mass);
-    auto& c = t.add_component<CircleCollider2D>();
-    c.set_radius(size.y * 0.6f);
-    c.set_trigger(true);
+    GameObject& t = round_template(w, name, exploding ? "battle/shell" : "battle/bullet", size,
+                                   mass, size.y * 0.6f);
     if (exploding) {
         const Shell* kit_shell = kit.shell ? kit.shell->get_component<Shell>() : nullptr;
         t.add_component<Shell>().explosion = kit_shell ? kit_shell->explosion : Ref<GameObject>();

@@ -23,18 +23,8 @@ constexpr float kPantsirRoundMass = 1.05f;
 constexpr float kTunguskaReach = 30.0f;
 constexpr float kPantsirReach = 32.0f;
 
-GameObject& round_template(World& w, const char* name, Vec2 size, float mass) {
-    GameObject& t = w.create_template(name);
-    t.set_tag("Player_Shell");
-    auto& sr = t.add_component<SpriteRenderer>("battle/bullet", size);
-    sr.sorting_order = kShots;
-    sr.local_angle = 180;  // the art points right; rounds fly along their muzzle's -right
-    auto& rb = t.add_component<Rigidbody2D>();
-    rb.set_gravity_scale(0.05f);
-    rb.set_mass(mass);
-    auto& c = t.add_component<CircleCollider2D>();
-    c.set_radius(0.12f);
-    c.set_trigger(true);
+GameObject& vehicle_round(World& w, const char* name, Vec2 size, float mass) {
+    GameObject& t = round_template(w, name, "battle/bullet", size, mass, 0.12f);
     t.add_component<Bullet>();
     return t;
 }
@@ -91,7 +81,7 @@ void build_avenger(World& w, const WeaponKit& kit, DefenseWeaponSpawner& spawner
     a.minigun_smoke = &launch_smoke(w, mouth, 0.25f);
     a.missile_smoke = &launch_smoke(w, exhaust, 0.6f);
     a.missile_pop_sfx = pop.get_component<AudioSource>();
-    a.bullet = round_template(w, "AvengerRound", {0.55f, 0.14f}, kMinigunRoundMass);
+    a.bullet = vehicle_round(w, "AvengerRound", {0.55f, 0.14f}, kMinigunRoundMass);
     a.missile = build_avenger_missile(w, kit);
     a.radar = kit.radar;
     a.bullet_case = kit.bullet_case;
@@ -112,7 +102,7 @@ void fill_auto_gun(World& w, const WeaponKit& kit, AutoGunVehicle& v, GameObject
     v.gun_smoke = &launch_smoke(w, mouth, 0.35f);
     v.missile_flame = &muzzle_flame(w, launch_exhaust, 1.2f);
     v.missile_smoke = &launch_smoke(w, launch_exhaust, 0.9f);
-    v.bullet = round_template(w, round, {0.7f, 0.18f}, round_mass);
+    v.bullet = vehicle_round(w, round, {0.7f, 0.18f}, round_mass);
     v.missile = build_tunguska_missile(w, kit, missile);
     v.radar = kit.radar;
     v.bullet_case = kit.bullet_case;

@@ -26,8 +26,19 @@ GameObject& burst_template(World& w, const char* name, float size, const char* s
     return t;
 }
 
-// A round pushed by its gun: a light dynamic body the physics carries, a trigger, no gravity
-// worth feeling over its short flight.
+GameObject& case_template(World& w, const char* name, Vec2 size) {
+    GameObject& t = w.create_template(name);
+    auto& sr = t.add_component<SpriteRenderer>("battle/shell_case", size);
+    sr.sorting_order = kWeaponParts + 1;
+    auto& rb = t.add_component<Rigidbody2D>();
+    rb.set_gravity_scale(1);
+    rb.set_mass(0.5f);
+    t.add_component<ShellCase>();
+    return t;
+}
+
+}  // namespace
+
 GameObject& round_template(World& w, const char* name, const char* art, Vec2 size, float mass,
                            float radius) {
     GameObject& t = w.create_template(name);
@@ -43,19 +54,6 @@ GameObject& round_template(World& w, const char* name, const char* art, Vec2 siz
     c.set_trigger(true);
     return t;
 }
-
-GameObject& case_template(World& w, const char* name, Vec2 size) {
-    GameObject& t = w.create_template(name);
-    auto& sr = t.add_component<SpriteRenderer>("battle/shell_case", size);
-    sr.sorting_order = kWeaponParts + 1;
-    auto& rb = t.add_component<Rigidbody2D>();
-    rb.set_gravity_scale(1);
-    rb.set_mass(0.5f);
-    t.add_component<ShellCase>();
-    return t;
-}
-
-}  // namespace
 
 WeaponKit build_weapon_kit(World& w) {
     WeaponKit kit;

@@ -39,6 +39,12 @@ struct WeaponKit {
     eng::Ref<eng::GameObject> dart_burst;       // a Starstreak dart's burst (self-removing)
 };
 
+// A round pushed by its gun: the tag "Player_Shell", its picture along the muzzle's -right, a
+// dynamic body of `mass` that barely feels gravity over its short flight, a round trigger. The
+// caller adds `Bullet` or `Shell`.
+eng::GameObject& round_template(eng::World& w, const char* name, const char* art, eng::Vec2 size,
+                                float mass, float radius);
+
 // Builds the kit's templates and defence positions into the scene.
 WeaponKit build_weapon_kit(eng::World& w);
 

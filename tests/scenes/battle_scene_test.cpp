@@ -10,7 +10,9 @@
 #include "battle/shared/campaign_values.h"
 #include "battle/shared/ids.h"
 #include "engine/prefs/pref_store.h"
+#include "harness/autoplay.h"
 #include "tests/fixtures/headless.h"
+#include "weapons/frame/weapon_log.h"
 
 namespace {
 
@@ -94,6 +96,39 @@ TEST_F(Battle, SeededRunRepeatsExactly) {
     start_level(ids::scene::kRussia, 6, 4);
     step(1800);
     EXPECT_EQ(state_hash(), first);
+}
+
+// The test player defends the city with a launcher, the tap cannon and the held vehicle gun.
+TEST_F(Battle, DefendedCityHoldsItsLevel) {
+    for (const char* weapon : {"Patriot", "Flak88Gun", "Avenger"}) {
+        SCOPED_TRACE(weapon);
+        weapon_log::clear();
+        eng::prefs().set_string("equiped_Weapon", weapon);
+        start_level(ids::scene::kUsa, 1, 3);
+        AutoPlayer::join(world());
+        ASSERT_TRUE(run_to_results(300)) << "the battle never ended";
+        EXPECT_EQ(GM::mission_end_state, 1) << "complete";
+        EXPECT_GT(weapon_log::kills(weapon), 0);
+        EXPECT_GT(weapon_log::shots(weapon) + weapon_log::launches(weapon), 0);
+        restart();
+    }
+}
+
+// With no weapon equipped, the owned close-in turret alone brings attackers down and keeps the
+// rounds it spent off the stored count.
+TEST_F(Battle, TurretAloneDefendsAndSpendsItsRounds) {
+    weapon_log::clear();
+    eng::prefs().set_string("equiped_Weapon", "none");
+    eng::prefs().set_int("IsCenturionOwned", 1);
+    eng::prefs().set_float("centurionAmmo", 1000);
+    start_level(ids::scene::kUsa, 1, 3);
+    ASSERT_TRUE(run_to_results(300));
+    EXPECT_GT(weapon_log::kills("Centurion"), 0);
+    const float left = eng::prefs().get_float("centurionAmmo", -1);
+    EXPECT_LT(left, 1000);
+    EXPECT_GT(left, 0);
+    restart();
+    EXPECT_FLOAT_EQ(eng::prefs().get_float("centurionAmmo", -1), left) << "stored";
 }
 
 }  // namespace

@@ -95,3 +95,17 @@ void WeaponFrame::empty_click() {
 void WeaponFrame::play_voice() {
     if (eng::AudioSource* voice = noAmmo_AudioSource.get()) voice->play();
 }
+
+eng::Routine WeaponFrame::reload_magazine(float& magazine, float& stock, bool& reloading,
+                                          float amount, float wait) {
+    if (magazine > 0 || reloading) co_return;
+    if (stock <= 0) {
+        play_voice();
+        co_return;
+    }
+    reloading = true;
+    co_await eng::wait_seconds(wait);
+    reloading = false;
+    magazine += amount;
+    stock -= amount;
+}

@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 
 // Where a weapon stands mirrored (turned half a turn about the vertical axis).
 enum class MirroredAt {
@@ -79,6 +80,11 @@ protected:
     void empty_click();
     // The out-of-ammunition voice; silent when the scene has no voice object.
     void play_voice();
+    // The launcher form of a reload: nothing while the magazine holds rounds or a reload waits;
+    // the voice when the stock is spent; else, after `wait` seconds of game time, the whole
+    // `amount` moves from the stock (which may go below zero) to the magazine.
+    eng::Routine reload_magazine(float& magazine, float& stock, bool& reloading, float amount,
+                                 float wait);
 
 private:
     std::string_view weapon_id_;

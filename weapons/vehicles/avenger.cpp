@@ -161,14 +161,6 @@ Routine Avenger::Reload_Bullets() {
 }
 
 Routine Avenger::Reload_Missiles() {
-    if (current_missiles > 0 || isReloadingMissiles) co_return;
-    if (total_missiles <= 0) {
-        play_voice();
-        co_return;
-    }
-    isReloadingMissiles = true;
-    co_await wait_seconds(reload_Time);
-    isReloadingMissiles = false;
-    current_missiles += kMissileMagazine;
-    total_missiles -= kMissileMagazine;
+    return reload_magazine(current_missiles, total_missiles, isReloadingMissiles,
+                           kMissileMagazine, reload_Time);
 }

@@ -135,16 +135,8 @@ void AutoGunVehicle::FireMissile() {
 }
 
 Routine AutoGunVehicle::Reload_Missiles() {
-    if (current_missiles > 0 || isReloadingMissiles) co_return;
-    if (total_missiles <= 0) {
-        play_voice();
-        co_return;
-    }
-    isReloadingMissiles = true;
-    co_await wait_seconds(reload_Time);
-    isReloadingMissiles = false;
-    current_missiles += magazine_;
-    total_missiles -= magazine_;
+    return reload_magazine(current_missiles, total_missiles, isReloadingMissiles, magazine_,
+                           reload_Time);
 }
 
 // --- Tunguska: mirrored at defence position 0, like the guns ---
