@@ -3,19 +3,17 @@
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
-#include "weapons/guidance/akash_missile.h"
+#include "weapons/guidance/rail_missile.h"
 #include "weapons/guidance/avenger_missile.h"
 #include "weapons/guidance/guided_flight.h"
 #include "weapons/guidance/hq9_missile.h"
 #include "weapons/guidance/iron_dome_missile.h"
-#include "weapons/guidance/nike_hercules_missile.h"
 #include "weapons/guidance/patriot_missile.h"
 #include "weapons/guidance/proximity_detector.h"
 #include "weapons/guidance/s400_missile.h"
 #include "weapons/guidance/starstreak_missile.h"
-#include "weapons/guidance/strela10_missile.h"
+#include "weapons/guidance/short_range_missile.h"
 #include "weapons/guidance/tor_m2e_missile.h"
-#include "weapons/guidance/tunguska_missile.h"
 
 namespace {
 
@@ -28,11 +26,9 @@ void with_interceptor(eng::GameObject& obj, F&& f) {
     if (auto* m = obj.get_component<HQ9Missile>()) return f(*m);
     if (auto* m = obj.get_component<S400Missile>()) return f(*m);
     if (auto* m = obj.get_component<IronDomeMissile>()) return f(*m);
-    if (auto* m = obj.get_component<Strela10Missile>()) return f(*m);
+    if (auto* m = obj.get_component<ShortRangeMissile>()) return f(*m);  // Strela-10, Tunguska
     if (auto* m = obj.get_component<AvengerMissile>()) return f(*m);
-    if (auto* m = obj.get_component<TunguskaMissile>()) return f(*m);
-    if (auto* m = obj.get_component<AkashMissile>()) return f(*m);
-    if (auto* m = obj.get_component<NikeHerculesMissile>()) return f(*m);
+    if (auto* m = obj.get_component<RailMissile>()) return f(*m);  // Akash, Nike Hercules
     if (auto* m = obj.get_component<StarstreakMissile>()) return f(*m);
 }
 

@@ -1,11 +1,11 @@
-#include "weapons/guidance/akash_missile.h"
+#include "weapons/guidance/rail_missile.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "weapons/guidance/guided_flight.h"
 
 // On creation rather than at the first frame: the launcher may push it before that.
-void AkashMissile::awake() {
+void RailMissile::awake() {
     eng::Rigidbody2D* body = game_object().get_component<eng::Rigidbody2D>();
     ms = body;
     if (body) body->set_constraints(true, true, body->freeze_rotation());
@@ -14,7 +14,7 @@ void AkashMissile::awake() {
     isMissileFlying = false;
 }
 
-void AkashMissile::Fire_Missile_Engine() {
+void RailMissile::Fire_Missile_Engine() {
     guidance::play(initial_smoke);
     guidance::play(missile_smoke1);
     guidance::play(missile_smoke2);
@@ -22,7 +22,7 @@ void AkashMissile::Fire_Missile_Engine() {
     start_routine(Missile_Engine_Delay());
 }
 
-eng::Routine AkashMissile::Missile_Engine_Delay() {
+eng::Routine RailMissile::Missile_Engine_Delay() {
     if (eng::Rigidbody2D* body = ms.get())
         body->set_constraints(false, false, body->freeze_rotation());
     if (auto* collider = game_object().get_component<eng::Collider2D>())
@@ -33,8 +33,8 @@ eng::Routine AkashMissile::Missile_Engine_Delay() {
     eng::destroy(game_object(), guidance::kRailLifeTime);
 }
 
-void AkashMissile::fixed_update() { guidance::Interceptor::rail_step(*this); }
+void RailMissile::fixed_update() { guidance::Interceptor::rail_step(*this); }
 
-void AkashMissile::on_trigger_enter(eng::Collider2D& other) {
+void RailMissile::on_trigger_enter(eng::Collider2D& other) {
     guidance::Interceptor::burst(*this, other, guidance::BurstAt::TargetHit);
 }

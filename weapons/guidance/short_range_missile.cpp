@@ -1,18 +1,18 @@
-#include "weapons/guidance/strela10_missile.h"
+#include "weapons/guidance/short_range_missile.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "weapons/guidance/guided_flight.h"
 
-void Strela10Missile::start() {
+void ShortRangeMissile::start() {
     ms = game_object().get_component<eng::Rigidbody2D>();
 }
 
-void Strela10Missile::fixed_update() {
+void ShortRangeMissile::fixed_update() {
     guidance::Interceptor::powered_step(*this);
 }
 
-eng::Routine Strela10Missile::FireRocket() {
+eng::Routine ShortRangeMissile::FireRocket() {
     co_await eng::wait_seconds(0.2f);
     isRocketFired = true;
     guidance::play_own_sound(game_object());
@@ -21,6 +21,6 @@ eng::Routine Strela10Missile::FireRocket() {
     guidance::play(rocket_smoke3);
 }
 
-void Strela10Missile::on_trigger_enter(eng::Collider2D& other) {
+void ShortRangeMissile::on_trigger_enter(eng::Collider2D& other) {
     guidance::Interceptor::burst(*this, other, guidance::BurstAt::Self);
 }
