@@ -281,7 +281,7 @@ TEST_F(Guidance, AvengerSetsItsOwnSpeed) {
     EXPECT_FALSE(m.rocket_fired());
     step_seconds(0.15f);
     EXPECT_TRUE(m.rocket_fired());
-    EXPECT_FLOAT_EQ(m.missile_speed(), 900);
+    EXPECT_FLOAT_EQ(m.speed, 900);
     EXPECT_NEAR(body(m).velocity().y, 900 * eng::Time::fixed_delta_time(), 1e-3f);
 }
 

@@ -1,54 +1,15 @@
 #pragma once
-// The interceptor of the Avenger. It coasts on its launch impulse, ignites after 0.4 s, then
-// steers every physics step at `destiny`, which its target marker moves onto the locked
-// attacker. It bursts on its own armed marker or on an attacker, and goes 9 s after its first
-// physics step.
-//
-// Template: the tag "Antimissile", a dynamic Rigidbody2D (the nose is local up), a trigger
-// collider, an AudioSource for the motor, `missileExp` and the effects.
-#include "engine/base/math.h"
-#include "engine/core/component.h"
-#include "engine/core/object.h"
-#include "engine/core/particles.h"
-#include "engine/core/physics2d.h"
-#include "engine/core/routine.h"
-#include "engine/core/transform.h"
+// The interceptor of the Avenger: a short-range interceptor that coasts 0.4 s before its motor
+// lights and sets its own speed when it starts.
+#include "weapons/guidance/short_range_missile.h"
 
-namespace guidance { struct Interceptor; }
-
-class AvengerMissile : public eng::Component {
-    friend struct guidance::Interceptor;  // the shared hook bodies
-
+class AvengerMissile : public ShortRangeMissile {
 public:
-    eng::Ref<eng::Rigidbody2D> ms;
-private:
-    float speed = 0;  // set by the missile itself
-    float rotateSpeed = 500;
+    static constexpr float kOwnSpeed = 900;
 
-public:
-    eng::Ref<eng::GameObject> missileExp;
-    eng::Vec3 destiny{};                // aim point; the launcher, then the marker
-    eng::Ref<eng::GameObject> radar;    // the own marker, once it has armed
-
-private:
-    bool isRocketFired = false;
-    bool rocket_fired_called = false;
-
-public:
-    eng::Ref<eng::ParticleSystem> rocket_smoke;
-    eng::Ref<eng::ParticleSystem> rocket_smoke2;
-    eng::Ref<eng::ParticleSystem> rocket_smoke3;
-
-    void start() override;
-    void fixed_update() override;
-    void on_trigger_enter(eng::Collider2D& other) override;
-
-    // Ignition: motor on, smokes, sound.
-    eng::Routine FireRocket();
-
-    bool rocket_fired() const { return isRocketFired; }
-    float missile_speed() const { return speed; }
-
-private:
-    bool exploded_ = false;  // burst this frame: no more steering or contacts
+    AvengerMissile() { ignition_delay_ = 0.4f; }
+    void start() override {
+        ShortRangeMissile::start();
+        speed = kOwnSpeed;
+    }
 };

@@ -1,55 +1,10 @@
 #pragma once
-// The interceptor of the Iron Dome. It coasts on its launch impulse, ignites after 0.2 s, then
-// steers every physics step at `destiny`, which its target marker moves onto the locked
-// attacker. It bursts on its own armed marker or on an attacker, and goes 9 s after its first
-// physics step, or at once when it leaves the view.
-//
-// Template: the tag "Antimissile", a dynamic Rigidbody2D (the nose is local up), a trigger
-// collider, an AudioSource for the motor, a SpriteRenderer (for leaving the view), `missileExp`
-// and the effects.
-#include "engine/base/math.h"
-#include "engine/core/component.h"
-#include "engine/core/object.h"
-#include "engine/core/particles.h"
-#include "engine/core/physics2d.h"
-#include "engine/core/routine.h"
-#include "engine/core/transform.h"
+// The interceptor of the Iron Dome: a short-range interceptor that also goes at once when it
+// leaves the view (its template carries a SpriteRenderer for that).
+#include "engine/core/world.h"
+#include "weapons/guidance/short_range_missile.h"
 
-namespace guidance { struct Interceptor; }
-
-class IronDomeMissile : public eng::Component {
-    friend struct guidance::Interceptor;  // the shared hook bodies
-
+class IronDomeMissile : public ShortRangeMissile {
 public:
-    eng::Ref<eng::Rigidbody2D> ms;
-    float speed = 0;  // written by the launcher from its missile speed
-private:
-    float rotateSpeed = 500;
-
-public:
-    eng::Ref<eng::GameObject> missileExp;
-    eng::Vec3 destiny{};                // aim point; the launcher, then the marker
-    eng::Ref<eng::GameObject> radar;    // the own marker, once it has armed
-
-private:
-    bool isRocketFired = false;
-    bool rocket_fired_called = false;
-
-public:
-    eng::Ref<eng::ParticleSystem> rocket_smoke;
-    eng::Ref<eng::ParticleSystem> rocket_smoke2;
-    eng::Ref<eng::ParticleSystem> rocket_smoke3;
-
-    void start() override;
-    void fixed_update() override;
-    void on_trigger_enter(eng::Collider2D& other) override;
-    void on_became_invisible() override;
-
-    // Ignition: motor on, smokes, sound.
-    eng::Routine FireRocket();
-
-    bool rocket_fired() const { return isRocketFired; }
-
-private:
-    bool exploded_ = false;  // burst this frame: no more steering or contacts
+    void on_became_invisible() override { eng::destroy(game_object()); }
 };

@@ -13,7 +13,7 @@ void ShortRangeMissile::fixed_update() {
 }
 
 eng::Routine ShortRangeMissile::FireRocket() {
-    co_await eng::wait_seconds(0.2f);
+    co_await eng::wait_seconds(ignition_delay_);
     isRocketFired = true;
     guidance::play_own_sound(game_object());
     guidance::play(rocket_smoke);

@@ -1,6 +1,7 @@
 #pragma once
-// A short-range interceptor (the Strela-10's, and the Tunguska's, the Pantsir-S2's and the
-// OSA's). It coasts on its launch impulse, ignites after 0.2 s, then steers every physics step at
+// A short-range interceptor (the Strela-10's, the Iron Dome's, the Avenger's, and the Tunguska's,
+// the Pantsir-S2's and the OSA's). It coasts on its launch impulse, ignites after 0.2 s (its kind
+// may wait longer), then steers every physics step at
 // `destiny`, which its target marker moves onto the locked attacker. It bursts on its own armed
 // marker or on an attacker, and goes 9 s after its first physics step.
 //
@@ -47,6 +48,9 @@ public:
     eng::Routine FireRocket();
 
     bool rocket_fired() const { return isRocketFired; }
+
+protected:
+    float ignition_delay_ = 0.2f;  // game seconds of coasting before the motor lights
 
 private:
     bool exploded_ = false;  // burst this frame: no more steering or contacts
