@@ -3,6 +3,7 @@
 // fires on the finger, brings down a missile, and reloads an emptied magazine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "battle/hud/ammo_bar.h"
 #include "battle/hud/buy_ammo.h"
 #include "battle/attackers/enemy_follow.h"
+#include "battle/controls/gun_or_missile_button.h"
 #include "battle/scenery/defense_weapon_spawner.h"
 #include "battle/shared/ids.h"
 #include "campaign/weapon_catalogue.h"
@@ -165,6 +167,35 @@ TEST_P(Arsenal, StandsFiresKillsReloadsAndTakesBoughtRounds) {
     const float before = AmmoBar::ammoTotal;
     EXPECT_TRUE(step_until([] { return AmmoBar::currentAmmo > 0; }, 10 * 60)) << "no reload";
     EXPECT_LT(AmmoBar::ammoTotal, before) << "the reload took nothing from the stock";
+}
+
+// A rocket from a vehicle standing turned must still steer at the touched point: it leaves its
+// rail with the rail's heading, never with the vehicle's half turn.
+TEST_F(Arsenal, RocketsOfTurnedVehiclesReachTheTouchedPoint) {
+    for (std::string_view id : {"Tunguska", "PantsirS2", "Avenger"}) {
+        SCOPED_TRACE(std::string(id));
+        eng::GameObject* weapon = start_battle(id);
+        ASSERT_NE(weapon, nullptr);
+        step();
+        weapon->transform().set_position({-34, weapon->transform().position().y, 0});
+        weapon->transform().set_rotation(eng::Quat::euler(0, 180, 0));
+        GunOrMissileButton::isGun = false;
+        GunOrMissileButton::isMissile = true;
+        const eng::Vec2 touched{-10, 6};
+        tap(world().main_camera()->world_to_screen(touched));
+        float closest = 1e9f;
+        for (int i = 0; i < 4 * 60; ++i) {
+            step();
+            for (eng::GameObject* m : world().find_all_with_tag("Antimissile")) {
+                const eng::Vec3 at = m->transform().position();
+                closest = std::min(closest, std::hypot(at.x - touched.x, at.y - touched.y));
+            }
+        }
+        EXPECT_LT(closest, 2.5f) << "the rocket never came near the touched point";
+        GunOrMissileButton::isGun = true;
+        GunOrMissileButton::isMissile = false;
+        restart();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllWeapons, Arsenal, testing::ValuesIn(kRows),
