@@ -23,6 +23,7 @@ constexpr std::array<std::string_view, 2> kTapGuns = {"M19", "Flak88Gun"};
 constexpr float kRoundSpeed = 60.0f;  // units per second, about what the guns' rounds fly
 constexpr float kTurnTime = 0.4f;     // a gun's aiming turn
 constexpr float kMarkerLead = 0.5f;   // seconds ahead of an attacker a marker is placed
+constexpr double kMarkerPatience = 2.0;  // seconds an interceptor gets before another is sent
 
 bool listed(std::string_view id, const auto& list) {
     return std::find(list.begin(), list.end(), id) != list.end();
@@ -64,11 +65,13 @@ void AutoPlayer::refresh_tracks() {
     }
 }
 
-const AutoPlayer::Track* AutoPlayer::choose_target(eng::Vec2 weapon_at, bool side_limited,
-                                                   bool faces_right) const {
-    const Track* best = nullptr;
-    for (const Track& t : tracks_) {
+AutoPlayer::Track* AutoPlayer::choose_target(eng::Vec2 weapon_at, bool side_limited,
+                                             bool faces_right, double now) {
+    Track* best = nullptr;
+    for (Track& t : tracks_) {
         if (t.obj->destroy_requested()) continue;
+        // An interceptor is on its way: give it time before sending the next one.
+        if (!gun_ && now - t.marked_at < kMarkerPatience) continue;
         // In view, above the city's roofs' reach of the guns.
         if (std::fabs(t.last.x) > 39 || t.last.y > 19 || t.last.y < -16) continue;
         if (side_limited) {
@@ -93,7 +96,8 @@ void AutoPlayer::update() {
         weapon_at = {p.x, p.y + 2};
         faces_right = w->transform().rotation().y != 0;  // guns face right when turned
     }
-    const Track* target = choose_target(weapon_at, gun_, faces_right);
+    const double now = eng::Time::time();
+    Track* target = choose_target(weapon_at, gun_, faces_right, now);
     if (!target) {
         if (down_) in.queue({eng::PointerEvent::Kind::Up, in.position()});
         down_ = false;
@@ -112,9 +116,9 @@ void AutoPlayer::update() {
         down_ = true;
         return;
     }
-    const double now = eng::Time::time();
     if (now < next_tap_) return;
     next_tap_ = now + tap_interval;
+    target->marked_at = now;
     in.queue({eng::PointerEvent::Kind::Down, px});
     in.queue({eng::PointerEvent::Kind::Up, px});
 }

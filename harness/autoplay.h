@@ -27,9 +27,10 @@ private:
         eng::Ref<eng::GameObject> obj;
         eng::Vec2 last{};
         eng::Vec2 velocity{};
+        double marked_at = -1e9;  // when a marker was last sent after it
     };
     void refresh_tracks();
-    const Track* choose_target(eng::Vec2 weapon_at, bool side_limited, bool faces_right) const;
+    Track* choose_target(eng::Vec2 weapon_at, bool side_limited, bool faces_right, double now);
 
     std::string weapon_;
     bool holds_ = false;   // a held gun: the finger stays down on the target
