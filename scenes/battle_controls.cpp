@@ -15,6 +15,7 @@
 #include "engine/core/tween.h"
 #include "engine/core/ui/ui.h"
 #include "engine/core/world.h"
+#include "scenes/templates/weapon_kit.h"
 #include "weapons/frame/weapon_log.h"
 #include "weapons/projectiles/bullet.h"
 #include "weapons/turret/centurion.h"
@@ -51,6 +52,14 @@ Image& icon(GameObject& parent, const char* name, const ui::Place& p, const char
     return img;
 }
 
+// A button that plays its own click, before whatever its handler does.
+void with_click(GameObject& button, const char* clip = "click") {
+    Ref<AudioSource> own(&sound(button, clip));
+    button.get_component<Button>()->on_click.add_listener([own] {
+        if (AudioSource* s = own.get()) s->play();
+    });
+}
+
 template <class C, class F>
 void on_click(GameObject& button, C& component, F handler) {
     Ref<C> ref(&component);
@@ -64,7 +73,7 @@ void build_pause(World& w, GameObject& hud) {
     GameObject& button =
         ui::make_button(hud, "PauseButton", "", ui::at(ui::kTopLeft, {24, -72}, {64, 64}),
                         "ui/icon_pause");
-    sound(button, "click");
+    with_click(button);
     auto& pause = button.add_component<PauseAndUnpause>();
 
     // The menu lies on a canvas of its own, above the HUD and below the loading overlay.
@@ -78,6 +87,8 @@ void build_pause(World& w, GameObject& hud) {
                                          ui::at(ui::kCenter, {0, 10}, {300, 80}), "ui/button_blue");
     GameObject& quit = ui::make_button(menu, "QuitButton", "QUIT",
                                        ui::at(ui::kCenter, {0, -100}, {300, 80}), "ui/button_red");
+    with_click(resume);
+    with_click(quit, "click2");
     on_click(button, pause, [](PauseAndUnpause& p) { p.PauseAndUnpauseGame(); });
     on_click(resume, pause, [](PauseAndUnpause& p) { p.PauseAndUnpauseGame(); });
     on_click(quit, pause, [](PauseAndUnpause& p) { p.QuitMission(); });
@@ -101,7 +112,7 @@ void build_emp(World& w, GameObject& hud) {
 
     w.create("EMP").add_component<EMP>().emp = &field;
 
-    // Bottom-right corner.
+    // Top-right corner.
     GameObject& button = ui::make_button(hud, "EMPButton", "",
                                          ui::at(ui::kTopRight, {-24, -72}, {136, 60}),
                                          "ui/button_blue");
@@ -115,13 +126,14 @@ void build_emp(World& w, GameObject& hud) {
                                     {0.5f, 0}),
                            "");
     cooldown.color = {1, 1, 1, 0.22f};
+    with_click(button);
     auto& b = button.add_component<boosters>();
     b._cooldownbutton = &cooldown;
     on_click(button, b, [](boosters& c) { c.ActivateEMP(kEmpAdPausesGame); });
 }
 
 void build_switch(GameObject& hud) {
-    // Bottom-right, above the EMP and laser buttons.
+    // Top-right, under the EMP and laser buttons.
     GameObject& button = ui::make_button(hud, "GunOrMissileButton", "",
                                          ui::at(ui::kTopRight, {-24, -144}, {88, 88}),
                                          "ui/icon_gun");
@@ -207,6 +219,9 @@ GameObject& build_turret(World& w) {
     sprite(barrel, "battle/centurion_barrel", {3.2f, 0.8f}, kVehicles + 1).pivot = {0.2f, 0.5f};
     GameObject& muzzle = w.create("Muzzle", &barrel.transform());
     muzzle.transform().set_local_position({2.5f, 0, 0});
+    // The effects blow along the barrel: their emitter's up is the muzzle's right.
+    GameObject& mouth = w.create("MuzzleMouth", &muzzle.transform());
+    mouth.transform().set_local_euler({0, 0, -90});
 
     auto& c = turret.add_component<Centurion>();
     c.cRAMBarrel = &barrel;
@@ -216,6 +231,8 @@ GameObject& build_turret(World& w) {
     // Low sky on both sides of the city centre, where its window reaches.
     c.detectionBoxSize = {48, 40};
     c.firing_sound = "minigun";
+    c.flame = &muzzle_flame(w, mouth, 0.6f);
+    c.smoke = &launch_smoke(w, mouth, 0.4f);
     turret.set_active(false);
     return turret;
 }
