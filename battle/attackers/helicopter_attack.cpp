@@ -37,4 +37,44 @@ eng::GameObject* launch_at(const eng::Ref<eng::GameObject>& munition,
                                                at->transform().rotation());
 }
 
+eng::Routine gun_run(eng::GameObject& aircraft, float wait, float dive_angle, int rounds,
+                     GunParts gun, eng::Ref<eng::AudioSource> gunfire,
+                     eng::Ref<eng::ParticleSystem> smoke) {
+    co_await eng::wait_seconds(wait);
+    dive_and_level(aircraft, dive_angle, kDiveSeconds, kLevelSeconds);
+    co_await eng::wait_seconds(0.8f);
+    begin_burst(gunfire, rounds);
+    for (int i = 0; i < rounds; ++i) {
+        fire_round(gun);
+        co_await eng::wait_seconds(kRoundInterval);
+    }
+    end_burst(gunfire, smoke);
+}
+
+eng::Routine launch_run(eng::GameObject& aircraft, float wait, float dive_angle, int count,
+                        eng::Ref<eng::GameObject> munition, eng::Ref<eng::GameObject> point) {
+    co_await eng::wait_seconds(wait);
+    dive_and_level(aircraft, dive_angle, kDiveSeconds, kLevelSeconds);
+    co_await eng::wait_seconds(0.8f);
+    for (int i = 0; i < count; ++i) {
+        launch_at(munition, point);
+        co_await eng::wait_seconds(1.2f);
+    }
+}
+
+void on_contact(eng::Component& helicopter, const Kind& kind, eng::Collider2D& other,
+                const eng::Ref<eng::GameObject>& explosion, bool& spent, eng::Rigidbody2D* body) {
+    eng::GameObject& self = helicopter.game_object();
+    if (spent || self.destroy_requested()) return;
+    if (!is_kill_contact(other.game_object(), kind.kills)) return;
+    if (!kill(kind, self, explosion, spent)) return;
+    helicopter.stop_all_routines();
+    if (body) body->set_velocity({});
+}
+
+void leave_view(eng::GameObject& helicopter) {
+    stop_tweens(helicopter);
+    eng::destroy(helicopter);
+}
+
 }  // namespace attackers::helicopter

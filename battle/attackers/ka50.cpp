@@ -37,45 +37,24 @@ void KA50::update() {
 }
 
 eng::Routine KA50::FireBullets() {
-    co_await eng::wait_seconds(fire_time);
-    attackers::dive_and_level(game_object(), dive_angle, heli::kDiveSeconds, heli::kLevelSeconds);
-    co_await eng::wait_seconds(0.8f);
-    attackers::begin_burst(gunfire, number_of_rounds_to_fire);
-    const attackers::GunParts gun{minigun_flame, bullet, bullet_point, bullet_case,
-                                  case_ejector_point};
-    for (int i = 0; i < number_of_rounds_to_fire; ++i) {
-        attackers::fire_round(gun);
-        co_await eng::wait_seconds(attackers::kRoundInterval);
-    }
-    attackers::end_burst(gunfire, minigun_smoke);
+    return heli::gun_run(game_object(), fire_time, dive_angle, number_of_rounds_to_fire,
+                         {minigun_flame, bullet, bullet_point, bullet_case, case_ejector_point},
+                         gunfire, minigun_smoke);
 }
 
-eng::Routine KA50::FireRockets() { co_await FireSeries(rocket); }
+eng::Routine KA50::FireRockets() { return FireSeries(rocket); }
 
-eng::Routine KA50::FireMissiles() { co_await FireSeries(missile); }
+eng::Routine KA50::FireMissiles() { return FireSeries(missile); }
 
 eng::Routine KA50::FireSeries(eng::Ref<eng::GameObject> munition) {
-    co_await eng::wait_seconds(fire_time);
-    attackers::dive_and_level(game_object(), dive_angle, heli::kDiveSeconds, heli::kLevelSeconds);
-    co_await eng::wait_seconds(0.8f);
-    for (int i = 0; i < number_of_missiles_to_launch; ++i) {
-        heli::launch_at(munition, launch_point);
-        co_await eng::wait_seconds(1.2f);
-    }
+    return heli::launch_run(game_object(), fire_time, dive_angle, number_of_missiles_to_launch,
+                            munition, launch_point);
 }
 
 eng::Routine KA50::DropFlare() { return Flare::ReleaseSequence(flare, flarePoint); }
 
 void KA50::on_trigger_enter(eng::Collider2D& other) {
-    eng::GameObject& self = game_object();
-    if (spent_ || self.destroy_requested()) return;
-    if (!attackers::is_kill_contact(other.game_object(), attackers::kKA50.kills)) return;
-    if (!attackers::kill(attackers::kKA50, self, explosionEffect, spent_)) return;
-    stop_all_routines();
-    if (eng::Rigidbody2D* body = rb_.get()) body->set_velocity({});
+    heli::on_contact(*this, attackers::kKA50, other, explosionEffect, spent_, rb_.get());
 }
 
-void KA50::on_became_invisible() {
-    attackers::stop_tweens(game_object());
-    eng::destroy(game_object());
-}
+void KA50::on_became_invisible() { heli::leave_view(game_object()); }

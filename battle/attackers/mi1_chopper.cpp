@@ -73,15 +73,7 @@ eng::Routine Mi1Chopper::FireMissiles() {
 }
 
 void Mi1Chopper::on_trigger_enter(eng::Collider2D& other) {
-    eng::GameObject& self = game_object();
-    if (spent_ || self.destroy_requested()) return;
-    if (!attackers::is_kill_contact(other.game_object(), attackers::kMi1Chopper.kills)) return;
-    if (!attackers::kill(attackers::kMi1Chopper, self, explosionEffect, spent_)) return;
-    stop_all_routines();
-    if (eng::Rigidbody2D* body = rb_.get()) body->set_velocity({});
+    heli::on_contact(*this, attackers::kMi1Chopper, other, explosionEffect, spent_, rb_.get());
 }
 
-void Mi1Chopper::on_became_invisible() {
-    attackers::stop_tweens(game_object());
-    eng::destroy(game_object());
-}
+void Mi1Chopper::on_became_invisible() { heli::leave_view(game_object()); }
