@@ -9,7 +9,7 @@ public:
 
     AvengerMissile() { ignition_delay_ = 0.4f; }
     void start() override {
-        ShortRangeMissile::start();
+        GuidedInterceptor::start();
         speed = kOwnSpeed;
     }
 };

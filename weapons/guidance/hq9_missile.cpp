@@ -4,10 +4,6 @@
 #include "engine/core/world.h"
 #include "weapons/guidance/guided_flight.h"
 
-void HQ9Missile::start() {
-    ms = game_object().get_component<eng::Rigidbody2D>();
-}
-
 void HQ9Missile::fixed_update() {
     guidance::Interceptor::powered_step(*this);
 }

@@ -3,36 +3,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
-#include "weapons/guidance/rail_missile.h"
-#include "weapons/guidance/avenger_missile.h"
 #include "weapons/guidance/guided_flight.h"
-#include "weapons/guidance/hq9_missile.h"
-#include "weapons/guidance/iron_dome_missile.h"
-#include "weapons/guidance/patriot_missile.h"
+#include "weapons/guidance/guided_interceptor.h"
 #include "weapons/guidance/proximity_detector.h"
-#include "weapons/guidance/s400_missile.h"
 #include "weapons/guidance/starstreak_missile.h"
-#include "weapons/guidance/short_range_missile.h"
-#include "weapons/guidance/tor_m2e_missile.h"
-
-namespace {
-
-// Calls f on whichever interceptor component the object carries; an object with none is left
-// alone.
-template <class F>
-void with_interceptor(eng::GameObject& obj, F&& f) {
-    if (auto* m = obj.get_component<PatriotMissile>()) return f(*m);
-    if (auto* m = obj.get_component<TorM2EMissile>()) return f(*m);
-    if (auto* m = obj.get_component<HQ9Missile>()) return f(*m);
-    if (auto* m = obj.get_component<S400Missile>()) return f(*m);
-    if (auto* m = obj.get_component<IronDomeMissile>()) return f(*m);
-    if (auto* m = obj.get_component<ShortRangeMissile>()) return f(*m);  // Strela-10, Tunguska
-    if (auto* m = obj.get_component<AvengerMissile>()) return f(*m);
-    if (auto* m = obj.get_component<RailMissile>()) return f(*m);  // Akash, Nike Hercules
-    if (auto* m = obj.get_component<StarstreakMissile>()) return f(*m);
-}
-
-}  // namespace
 
 void Radar::start() {
     eng::tween_scale(transform(), eng::Vec3{kPeakScale, kPeakScale, kPeakScale}, kPulseHalfTime)
@@ -48,7 +22,7 @@ void Radar::Arm() {
     eng::GameObject* m = missile.get();
     if (!m) return;
     eng::GameObject& self = game_object();
-    with_interceptor(*m, [&](auto& interceptor) { interceptor.radar = self; });
+    if (auto* interceptor = m->get_component<GuidedInterceptor>()) interceptor->radar = self;
 }
 
 void Radar::update() {
@@ -63,7 +37,7 @@ void Radar::update() {
     // Once the locked attacker is gone, back to the touched point (the marker never moves).
     const eng::GameObject* target = enemy_target.get();
     eng::Vec3 aim = target ? target->transform().position() : transform().position();
-    with_interceptor(*m, [&](auto& interceptor) { interceptor.destiny = aim; });
+    if (auto* interceptor = m->get_component<GuidedInterceptor>()) interceptor->destiny = aim;
     // The Starstreak's fuse also trips on the locked attacker, while the fuse is still there.
     if (!target) return;
     if (auto* starstreak = m->get_component<StarstreakMissile>())

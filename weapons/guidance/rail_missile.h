@@ -7,27 +7,18 @@
 // Template: the tag "Antimissile", a dynamic Rigidbody2D (the nose is local up), a trigger
 // collider, an AudioSource for the motor, `missileExp` and the effects.
 #include "engine/base/math.h"
-#include "engine/core/component.h"
+#include "weapons/guidance/guided_interceptor.h"
 #include "engine/core/object.h"
 #include "engine/core/particles.h"
 #include "engine/core/physics2d.h"
 #include "engine/core/routine.h"
 
-namespace guidance { struct Interceptor; }
-
-class RailMissile : public eng::Component {
+class RailMissile : public GuidedInterceptor {
     friend struct guidance::Interceptor;  // the shared hook bodies
 
 public:
-    eng::Ref<eng::Rigidbody2D> ms;
-    float speed = 0;  // written by the launcher from its missile speed
-private:
-    float rotateSpeed = 300;
+    RailMissile() : GuidedInterceptor(300) {}
 
-public:
-    eng::Ref<eng::GameObject> missileExp;
-    eng::Vec3 destiny{};              // aim point; the launcher, then the marker
-    eng::Ref<eng::GameObject> radar;  // the own marker, once it has armed
     bool isMissileFlying = false;
     eng::Ref<eng::ParticleSystem> initial_smoke;
     eng::Ref<eng::ParticleSystem> missile_smoke1;
@@ -42,7 +33,4 @@ public:
     void Fire_Missile_Engine();
     // Frees the missile from the rail, then lights the motor.
     eng::Routine Missile_Engine_Delay();
-
-private:
-    bool exploded_ = false;  // burst this frame: no more steering or contacts
 };

@@ -4,10 +4,6 @@
 #include "engine/core/world.h"
 #include "weapons/guidance/guided_flight.h"
 
-void S400Missile::start() {
-    ms = game_object().get_component<eng::Rigidbody2D>();
-}
-
 void S400Missile::fixed_update() {
     guidance::Interceptor::powered_step(*this);
 }

@@ -7,50 +7,30 @@
 // Template: the tag "Antimissile", a dynamic Rigidbody2D (the nose is local up), a trigger
 // collider, `missileExp`, `explosion_point` and the effects.
 #include "engine/base/math.h"
-#include "engine/core/component.h"
+#include "weapons/guidance/guided_interceptor.h"
 #include "engine/core/object.h"
 #include "engine/core/particles.h"
 #include "engine/core/physics2d.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
 
-namespace guidance { struct Interceptor; }
-
-class S400Missile : public eng::Component {
+class S400Missile : public GuidedInterceptor {
     friend struct guidance::Interceptor;  // the shared hook bodies
 
 public:
-    eng::Ref<eng::Rigidbody2D> ms;
-    float speed = 0;  // written by the launcher from its missile speed
-private:
-    float rotateSpeed = 500;
+    S400Missile() : GuidedInterceptor(500) {}
 
-public:
     float fireDelay = 0.5f;  // seconds from launch to ignition; a template setting
-    eng::Ref<eng::GameObject> missileExp;
-    eng::Vec3 destiny{};                // aim point; the launcher, then the marker
-    eng::Ref<eng::GameObject> radar;    // the own marker, once it has armed
 
-private:
-    bool isRocketFired = false;
-    bool rocket_fired_called = false;
-
-public:
     eng::Ref<eng::GameObject> explosion_point;  // its transform places the burst
     eng::Ref<eng::ParticleSystem> initial_burst_smoke;
     eng::Ref<eng::ParticleSystem> rocket_smoke;
     eng::Ref<eng::ParticleSystem> rocket_smoke2;
     eng::Ref<eng::ParticleSystem> rocket_smoke3;
 
-    void start() override;
     void fixed_update() override;
     void on_trigger_enter(eng::Collider2D& other) override;
 
     // Ignition: motor on, smokes, sound.
     eng::Routine FireRocket();
-
-    bool rocket_fired() const { return isRocketFired; }
-
-private:
-    bool exploded_ = false;  // burst this frame: no more steering or contacts
 };

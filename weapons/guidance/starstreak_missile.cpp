@@ -8,7 +8,7 @@
 #include "weapons/guidance/un_guilded_rocket.h"
 
 void StarstreakMissile::start() {
-    ms = game_object().get_component<eng::Rigidbody2D>();
+    GuidedInterceptor::start();
     // Booster and darts ride with the missile until they are let go.
     if (eng::GameObject* b = booster.get())
         if (auto* body = b->get_component<eng::Rigidbody2D>()) body->set_kinematic(true);

@@ -14,38 +14,24 @@
 #include <vector>
 
 #include "engine/base/math.h"
-#include "engine/core/component.h"
+#include "weapons/guidance/guided_interceptor.h"
 #include "engine/core/object.h"
 #include "engine/core/particles.h"
 #include "engine/core/physics2d.h"
 #include "engine/core/routine.h"
 
-namespace guidance { struct Interceptor; }
-
-class StarstreakMissile : public eng::Component {
+class StarstreakMissile : public GuidedInterceptor {
     friend struct guidance::Interceptor;  // the shared hook bodies
 
 public:
+    StarstreakMissile() : GuidedInterceptor(500) {}
+
     static constexpr float kStageDelay = 0.2f;
     static constexpr float kReleaseEnd = 0.1f;  // the emptied missile goes this long after release
 
-    eng::Ref<eng::Rigidbody2D> ms;
-    float speed = 0;  // written by the launcher from its missile speed
-private:
-    float rotateSpeed = 500;
-
-public:
-    eng::Ref<eng::GameObject> missileExp;
-    eng::Vec3 destiny{};              // aim point; the launcher, then the marker
-    eng::Ref<eng::GameObject> radar;  // the own marker, once it has armed
     eng::Ref<eng::GameObject> proximity_detector;  // the fuse child
     bool IsTargetClose = false;                    // set by the fuse
 
-private:
-    bool isRocketFired = false;
-    bool rocket_fired_called = false;
-
-public:
     eng::Ref<eng::GameObject> explosion_point;
     eng::Ref<eng::GameObject> booster;
     std::vector<eng::Ref<eng::GameObject>> dart;
@@ -60,7 +46,6 @@ public:
     // The launch sequence: darts armed, motor sound, booster dropped, motor burning.
     eng::Routine FireRocket();
 
-    bool rocket_fired() const { return isRocketFired; }
     bool darts_released() const { return released_; }
 
 private:
@@ -68,6 +53,5 @@ private:
     void DropBooster();
     void StopTweens();
 
-    bool exploded_ = false;  // burst this frame: no more steering or contacts
     bool released_ = false;
 };
