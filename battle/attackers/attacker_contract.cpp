@@ -118,6 +118,18 @@ bool kill(const Kind& kind, eng::GameObject& attacker,
     return true;
 }
 
+bool rocket_contact(const Kind& kind, eng::GameObject& rocket, const eng::GameObject& hit,
+                    const eng::Ref<eng::GameObject>& explosion, bool& spent) {
+    if (spent || rocket.destroy_requested()) return false;
+    if (is_impact_contact(hit)) {
+        spent = true;
+        leave_explosion(explosion, rocket, kind.kill_explosion);
+        remove_after_contacts(rocket);
+        return true;
+    }
+    return is_kill_contact(hit, kind.kills) && kill(kind, rocket, explosion, spent);
+}
+
 void stop_tweens(eng::GameObject& obj) {
     if (!eng::World::has_current()) return;
     eng::World::current().tweens().kill_tweens(obj);

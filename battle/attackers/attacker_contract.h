@@ -146,6 +146,12 @@ void remove_after_contacts(eng::GameObject& attacker);
 bool kill(const Kind& kind, eng::GameObject& attacker,
           const eng::Ref<eng::GameObject>& explosion, bool& spent);
 
+// A rocket's contact: on a building or the ground it detonates there (its explosion in the kind's
+// pose, nothing counted or paid); on what brings its kind down it is killed. True when this
+// contact spent it (the caller stops it); false for anything else, or when already spent.
+bool rocket_contact(const Kind& kind, eng::GameObject& rocket, const eng::GameObject& hit,
+                    const eng::Ref<eng::GameObject>& explosion, bool& spent);
+
 // Stops the running tweens of an object and of everything under it (rotors, propellers).
 void stop_tweens(eng::GameObject& obj);
 

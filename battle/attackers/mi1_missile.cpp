@@ -27,17 +27,9 @@ void Mi1Missile::update() {
 }
 
 void Mi1Missile::on_trigger_enter(eng::Collider2D& other) {
-    eng::GameObject& self = game_object();
-    if (spent_ || self.destroy_requested()) return;
-    const eng::GameObject& hit = other.game_object();
-    if (attackers::is_impact_contact(hit)) {
-        spent_ = true;
+    if (attackers::rocket_contact(attackers::kMi1Missile, game_object(), other.game_object(),
+                                  explosionEffect, spent_))
         Halt();
-        attackers::leave_explosion(explosionEffect, self, attackers::ExplosionPose::OwnRotation);
-        attackers::remove_after_contacts(self);
-    } else if (attackers::is_kill_contact(hit, attackers::kMi1Missile.kills)) {
-        if (attackers::kill(attackers::kMi1Missile, self, explosionEffect, spent_)) Halt();
-    }
 }
 
 void Mi1Missile::on_became_invisible() { eng::destroy(game_object()); }

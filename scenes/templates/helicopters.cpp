@@ -167,13 +167,11 @@ GameObject& build_ka50_missile_template(World& w, const AirKit& kit) {
     return missile_body(w, "KA50Missile", kit, 10, true);
 }
 
-GameObject& build_bell_ah1g_template(World& w, const AirKit& kit) {
-    GameObject& t = hull(w, "BellAH1G", Color::white());
-    auto& c = t.add_component<BellAH1GChopper>();
-    c.explosionEffect = kit.explosion;
-    c.top_blade = &main_rotor(w, t, 0.13f);
-    c.back_blade = &tail_rotor(w, t);
-    c.missile = rocket_of(w, kit);
+namespace {
+
+// The gunships' chin gun, stub-wing launch point and flares.
+template <class C>
+void arm_gunship(World& w, GameObject& t, C& c, const AirKit& kit) {
     c.bullet = kit.enemy_bullet;
     c.bullet_case = &bullet_case_template(w);
     // Rockets leave the stub wing a little below the line of flight.
@@ -187,6 +185,18 @@ GameObject& build_bell_ah1g_template(World& w, const AirKit& kit) {
     c.hasFlare = true;
     c.flare = kit.flare;
     c.flarePoint = &point(w, t, "FlarePoint", {-1.2f, -0.3f}, 150);  // pushed back and down
+}
+
+}  // namespace
+
+GameObject& build_bell_ah1g_template(World& w, const AirKit& kit) {
+    GameObject& t = hull(w, "BellAH1G", Color::white());
+    auto& c = t.add_component<BellAH1GChopper>();
+    c.explosionEffect = kit.explosion;
+    c.top_blade = &main_rotor(w, t, 0.13f);
+    c.back_blade = &tail_rotor(w, t);
+    c.missile = rocket_of(w, kit);
+    arm_gunship(w, t, c, kit);
     return t;
 }
 
@@ -200,18 +210,7 @@ GameObject& build_ka50_template(World& w, const AirKit& kit) {
     sprite(lower, "battle/helicopter_rotor", {4.0f, 0.2f}, kAirAttackers + 1);
     c.missile = &build_ka50_missile_template(w, kit);
     c.rocket = rocket_of(w, kit);
-    c.bullet = kit.enemy_bullet;
-    c.bullet_case = &bullet_case_template(w);
-    c.launch_point = &point(w, t, "LaunchPoint", {0.9f, -0.3f}, -100);
-    GunParts gun = chin_gun(w, t);
-    c.bullet_point = gun.muzzle;
-    c.case_ejector_point = gun.ejector;
-    c.gunfire = gun.sound;
-    c.minigun_flame = gun.flame;
-    c.minigun_smoke = gun.smoke;
-    c.hasFlare = true;
-    c.flare = kit.flare;
-    c.flarePoint = &point(w, t, "FlarePoint", {-1.2f, -0.3f}, 150);
+    arm_gunship(w, t, c, kit);
     return t;
 }
 
