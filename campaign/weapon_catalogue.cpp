@@ -1,6 +1,6 @@
 #include "campaign/weapon_catalogue.h"
 
-#include "battle/shared/profile.h"
+#include "game/profile.h"
 #include "engine/prefs/pref_store.h"
 
 namespace weapon_catalogue {

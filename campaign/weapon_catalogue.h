@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 
 enum class WeaponCurrency { Cash, Diamonds };
 

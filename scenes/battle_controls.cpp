@@ -7,7 +7,7 @@
 #include "battle/controls/laser_button.h"
 #include "battle/controls/pause_and_unpause.h"
 #include "battle/director/gm.h"
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/core/animator.h"
 #include "engine/core/audio_source.h"
 #include "engine/core/physics2d.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/core/world.h"
 #include "scenes/battle_scene.h"
 #include "scenes/mission_stats_scene.h"

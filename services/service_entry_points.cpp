@@ -1,6 +1,6 @@
 #include "services/service_entry_points.h"
 
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/base/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"

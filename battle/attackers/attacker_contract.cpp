@@ -3,7 +3,7 @@
 #include "battle/attackers/census.h"
 #include "battle/director/gm.h"
 #include "battle/events/event_manager.h"
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/core/transform.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"

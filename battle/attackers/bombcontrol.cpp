@@ -5,7 +5,7 @@
 #include "battle/attackers/attacker_contract.h"
 #include "battle/attackers/census.h"
 #include "battle/scenery/exp_timer.h"
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/base/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"

@@ -1,7 +1,7 @@
 #include "battle/attackers/enemy_bullet.h"
 
 #include "battle/attackers/attacker_contract.h"
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/core/game_object.h"
 #include "engine/core/physics2d.h"
 #include "engine/core/transform.h"

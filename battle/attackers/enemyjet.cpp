@@ -3,7 +3,7 @@
 #include "battle/attackers/attacker_contract.h"
 #include "battle/attackers/census.h"
 #include "battle/attackers/flare.h"
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/base/random.h"
 #include "engine/core/transform.h"
 #include "engine/core/tween.h"

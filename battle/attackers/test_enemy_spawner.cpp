@@ -4,7 +4,7 @@
 #include <array>
 
 #include "battle/attackers/enemy_follow.h"
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/base/random.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"

@@ -2,7 +2,7 @@
 
 #include "battle/director/gm.h"
 #include "battle/events/event_manager.h"
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/core/physics2d.h"
 #include "engine/core/transform.h"
 #include "engine/core/tween.h"

@@ -1,6 +1,6 @@
 #include "battle/controls/boosters.h"
 
-#include "battle/shared/campaign_values.h"
+#include "game/campaign_values.h"
 #include "engine/core/ui/ui_rect.h"
 #include "engine/prefs/pref_store.h"
 #include "services/service_entry_points.h"

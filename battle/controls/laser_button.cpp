@@ -3,7 +3,7 @@
 #include <string>
 
 #include "battle/controls/laser.h"
-#include "battle/shared/profile.h"
+#include "game/profile.h"
 #include "engine/core/audio_source.h"
 #include "engine/prefs/pref_store.h"
 

@@ -1,7 +1,7 @@
 #include "battle/controls/pause_and_unpause.h"
 
 #include "battle/director/gm.h"
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/core/audio_source.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"

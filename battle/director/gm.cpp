@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "battle/attackers/enemy_follow.h"
-#include "battle/shared/campaign_values.h"
-#include "battle/shared/ids.h"
-#include "battle/shared/profile.h"
+#include "game/campaign_values.h"
+#include "game/ids.h"
+#include "game/profile.h"
 #include "campaign/level_changer.h"
 #include "engine/base/format.h"
 #include "engine/base/random.h"

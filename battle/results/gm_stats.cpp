@@ -4,8 +4,8 @@
 #include <string>
 
 #include "battle/director/gm.h"
-#include "battle/shared/campaign_values.h"
-#include "battle/shared/profile.h"
+#include "game/campaign_values.h"
+#include "game/profile.h"
 #include "battle/wallet/gmaster.h"
 #include "engine/base/format.h"
 #include "engine/core/game_object.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/prefs/pref_store.h"
 #include "weapons/frame/weapon_log.h"
 

@@ -1,6 +1,6 @@
 #include "battle/wallet/gmaster.h"
 
-#include "battle/shared/profile.h"
+#include "game/profile.h"
 #include "engine/core/ui/graphics.h"
 #include "engine/prefs/pref_store.h"
 #include "services/platform/remote_config.h"

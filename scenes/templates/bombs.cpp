@@ -4,7 +4,7 @@
 
 #include "battle/attackers/bombcontrol.h"
 #include "battle/scenery/exp_timer.h"
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/core/audio_source.h"
 #include "engine/core/physics2d.h"
 #include "engine/core/sprite_renderer.h"

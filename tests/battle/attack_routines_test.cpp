@@ -7,7 +7,7 @@
 
 #include "battle/attackers/enemy_follow.h"
 #include "battle/director/gm.h"
-#include "battle/shared/campaign_values.h"
+#include "game/campaign_values.h"
 #include "campaign/level_changer.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"

@@ -2,7 +2,7 @@
 // The battle's class-wide state back to a level-1, three-wave battle with nothing booked, so tests
 // don't see what an earlier test's battle left behind.
 #include "battle/director/gm.h"
-#include "battle/shared/campaign_values.h"
+#include "game/campaign_values.h"
 #include "campaign/level_changer.h"
 
 inline void reset_battle_statics() {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "battle/director/gm.h"
-#include "battle/shared/campaign_values.h"
+#include "game/campaign_values.h"
 #include "campaign/level_changer.h"
 #include "engine/core/audio_source.h"
 #include "engine/core/time.h"

@@ -9,7 +9,7 @@
 #include "battle/director/gm.h"
 #include "battle/hud/ammo_bar.h"
 #include "battle/hud/buy_ammo.h"
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/core/audio_source.h"
 #include "engine/core/time.h"
 #include "engine/core/ui/controls.h"

@@ -8,7 +8,7 @@
 #include "battle/director/gm.h"
 #include "battle/results/gm_stats.h"
 #include "battle/results/score_stars.h"
-#include "battle/shared/campaign_values.h"
+#include "game/campaign_values.h"
 #include "battle/wallet/gmaster.h"
 #include "engine/base/log.h"
 #include "engine/core/report.h"

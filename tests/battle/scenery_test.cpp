@@ -15,7 +15,7 @@
 #include "battle/scenery/object_rotation.h"
 #include "battle/scenery/sky_and_land_selector.h"
 #include "battle/scenery/sky_type.h"
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "battle/wallet/gmaster.h"
 #include "engine/core/audio_source.h"
 #include "engine/core/camera.h"

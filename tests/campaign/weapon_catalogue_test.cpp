@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "campaign/weapon_catalogue.h"
 #include "engine/prefs/pref_store.h"
 #include "tests/fixtures/headless.h"

@@ -15,7 +15,7 @@
 #include "battle/attackers/enemy_follow.h"
 #include "battle/controls/gun_or_missile_button.h"
 #include "battle/scenery/defense_weapon_spawner.h"
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "campaign/weapon_catalogue.h"
 #include "engine/core/camera.h"
 #include "engine/core/world.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "battle/director/gm.h"
-#include "battle/shared/campaign_values.h"
-#include "battle/shared/ids.h"
+#include "game/campaign_values.h"
+#include "game/ids.h"
 #include "engine/prefs/pref_store.h"
 #include "harness/autoplay.h"
 #include "tests/fixtures/headless.h"

@@ -1,7 +1,7 @@
 // The two entry points by which screens reach the service managers, with and without a manager.
 #include <gtest/gtest.h>
 
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/base/log.h"
 #include "engine/core/world.h"
 #include "services/service_entry_points.h"

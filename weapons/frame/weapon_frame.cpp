@@ -4,8 +4,9 @@
 
 #include "battle/hud/ammo_bar.h"
 #include "battle/hud/buy_ammo.h"
-#include "battle/shared/campaign_values.h"
-#include "battle/shared/ids.h"
+#include "battle/controls/boosters.h"
+#include "game/campaign_values.h"
+#include "game/ids.h"
 #include "campaign/weapon_catalogue.h"
 #include "engine/base/random.h"
 #include "engine/core/camera.h"

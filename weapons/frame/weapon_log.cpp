@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/core/game_object.h"
 
 namespace weapon_log {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/core/audio_source.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"

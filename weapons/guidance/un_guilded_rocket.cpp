@@ -1,6 +1,6 @@
 #include "weapons/guidance/un_guilded_rocket.h"
 
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/core/game_object.h"
 #include "engine/core/physics2d.h"
 #include "engine/core/world.h"

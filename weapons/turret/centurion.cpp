@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/core/audio_source.h"
 #include "engine/core/physics2d.h"
 #include "engine/core/time.h"

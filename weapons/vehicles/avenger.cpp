@@ -4,7 +4,7 @@
 
 #include "battle/controls/gun_or_missile_button.h"
 #include "battle/hud/ammo_bar.h"
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/base/random.h"
 #include "engine/core/physics2d.h"
 #include "engine/core/time.h"

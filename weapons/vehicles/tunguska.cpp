@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "battle/hud/ammo_bar.h"
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/base/random.h"
 #include "engine/core/audio_source.h"
 #include "engine/core/tween.h"

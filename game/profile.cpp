@@ -1,9 +1,9 @@
-#include "battle/shared/profile.h"
+#include "game/profile.h"
 
 #include <climits>
 #include <cstdint>
 
-#include "battle/shared/ids.h"
+#include "game/ids.h"
 #include "engine/prefs/pref_store.h"
 
 namespace profile {

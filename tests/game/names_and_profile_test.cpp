@@ -5,9 +5,10 @@
 #include <set>
 #include <string>
 
-#include "battle/shared/campaign_values.h"
-#include "battle/shared/ids.h"
-#include "battle/shared/profile.h"
+#include "battle/controls/boosters.h"
+#include "game/campaign_values.h"
+#include "game/ids.h"
+#include "game/profile.h"
 #include "engine/core/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
