@@ -1,5 +1,6 @@
 #include "battle/events/event_manager.h"
 
+#include "engine/core/scene_rules.h"
 #include "engine/core/world.h"
 
 bool GameEvent::Listener::same(const Listener& o) const {
@@ -62,11 +63,6 @@ std::size_t GameEvent::listener_count() const {
 }
 
 void EventManager::awake() {
-    if (!Instance) {
-        Instance = this;
-        eng::World::current().dont_destroy_on_load(game_object());
-    } else if (Instance.get() != this) {
-        // A later load of the menu brings a second hub: the first one keeps its listeners.
-        eng::destroy(game_object());
-    }
+    // A later load of the menu brings a second hub: the first one keeps its listeners.
+    eng::keep_first_instance(*this, Instance);
 }
