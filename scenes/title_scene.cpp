@@ -1,20 +1,15 @@
 #include "scenes/title_scene.h"
 
 #include "battle/wallet/gmaster.h"
-#include "engine/core/camera.h"
 #include "engine/core/sprite_renderer.h"
 #include "engine/core/world.h"
+#include "scenes/kit/scene_kit.h"
 
 namespace scenes {
 
 void build_title(eng::World& world) {
     using namespace eng;
-    GameObject& cam = world.create("Main Camera");
-    cam.set_tag("MainCamera");
-    cam.transform().set_position(Vec3{0, 0, -10});
-    Camera& c = cam.add_component<Camera>();
-    c.orthographic_size = 20;
-    c.background = {0.42f, 0.68f, 0.93f, 1};
+    kit::main_camera(world, {0.42f, 0.68f, 0.93f, 1});
 
     // The wallet starts here, before anything can pay: it also moves an old install's cash.
     world.create("Gmaster").add_component<Gmaster>();
