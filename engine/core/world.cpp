@@ -309,6 +309,11 @@ GameObject* World::find_with_tag(std::string_view tag) const {
     return nullptr;
 }
 
+GameObject* World::find_with_tag_including_inactive(std::string_view tag) const {
+    auto it = tags_.find(tag);
+    return it == tags_.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
 void World::find_all_with_tag(std::string_view tag, std::vector<GameObject*>& out) const {
     out.clear();
     auto it = tags_.find(tag);

@@ -55,6 +55,8 @@ public:
     void dont_destroy_on_load(GameObject& obj);
 
     GameObject* find_with_tag(std::string_view tag) const;  // first active one, in scene order
+    // The first one in scene order, hidden ones too (a toggle that must find what it hid).
+    GameObject* find_with_tag_including_inactive(std::string_view tag) const;
     std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
     void find_all_with_tag(std::string_view tag, std::vector<GameObject*>& out) const;
     GameObject* find(std::string_view name, bool include_inactive = false) const;
