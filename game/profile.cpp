@@ -46,8 +46,6 @@ void set_bought(std::string_view key, bool bought) {
     eng::prefs().set_string(key, bought ? kYes : kNo);
 }
 
-std::string bought_key(std::string_view weapon_id) { return keys::weapon_bought(weapon_id).text; }
-
 bool weapon_bought(std::string_view weapon_id) {
     if (weapon_id == ids::kStarterWeapon) return true;
     return get(keys::weapon_bought(weapon_id));

@@ -14,8 +14,6 @@
 
 namespace profile {
 
-inline constexpr std::string_view kCashKey = "MyCash";
-inline constexpr std::string_view kDiamondKey = "diamond";
 inline constexpr std::string_view kYes = "Yes";
 inline constexpr std::string_view kNo = "No";
 
@@ -42,7 +40,6 @@ void set_bool(std::string_view key, bool value);
 bool is_bought(std::string_view key);
 void set_bought(std::string_view key, bool bought);
 
-std::string bought_key(std::string_view weapon_id);
 // Whether a weapon is owned: its "bought" flag, the starter weapon always.
 bool weapon_bought(std::string_view weapon_id);
 
