@@ -8,6 +8,7 @@
 #include "battle/results/gm_stats.h"
 #include "game/campaign_values.h"
 #include "game/ids.h"
+#include "game/profile.h"
 #include "engine/core/world.h"
 #include "harness/autoplay.h"
 #include "engine/prefs/pref_store.h"
@@ -69,10 +70,10 @@ bool parse_battle_flags(const std::vector<std::string>& args, BattleFlags& out,
 }
 
 void apply_battle_flags(const BattleFlags& flags) {
-    if (!flags.weapon.empty()) eng::prefs().set_string("equiped_Weapon", flags.weapon);
+    if (!flags.weapon.empty()) profile::set(keys::EquippedWeapon, flags.weapon);
     if (flags.turret >= 0) {
-        eng::prefs().set_int("IsCenturionOwned", 1);
-        eng::prefs().set_float("centurionAmmo", float(flags.turret));
+        profile::set(keys::IsCenturionOwned, true);
+        profile::set(keys::CenturionAmmo, float(flags.turret));
     }
     if (!flags.rage.empty()) {
         // As the Rage button: level 25, a thousand waves, one variant flag.
@@ -85,10 +86,9 @@ void apply_battle_flags(const BattleFlags& flags) {
     if (flags.level >= 0) GM::levelBeingPlayed = flags.level;
     if (flags.waves >= 0) GM::AttackTimer = flags.waves;
     if (flags.level >= 0 || flags.waves >= 0 || !flags.rage.empty()) {
-        eng::PrefStore& p = eng::prefs();
-        ExperienceBar::playerlevel = p.get_int("playerlevel", 1);
-        ExperienceBar::maxExperience = p.get_float("maxExperience", 20000);
-        ExperienceBar::currentExperience = p.get_float("currentExperience", 0);
+        ExperienceBar::playerlevel = profile::get(keys::PlayerLevel);
+        ExperienceBar::maxExperience = profile::get(keys::MaxExperience);
+        ExperienceBar::currentExperience = profile::get(keys::CurrentExperience);
     }
 }
 
@@ -128,7 +128,7 @@ eng::GameHooks game_hooks() {
         GMstats::WriteReport(world.report());
         attackers::Census::write(world.report());
         weapon_log::write(world.report());
-        world.report().set("centurionAmmo", eng::prefs().get_float("centurionAmmo", 0));
+        world.report().set(keys::CenturionAmmo.text, profile::get(keys::CenturionAmmo));
     };
     return hooks;
 }

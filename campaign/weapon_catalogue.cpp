@@ -1,7 +1,7 @@
 #include "campaign/weapon_catalogue.h"
 
 #include "game/profile.h"
-#include "engine/prefs/pref_store.h"
+#include "game/profile_keys.h"
 
 namespace weapon_catalogue {
 namespace {
@@ -121,13 +121,6 @@ constexpr std::array<WeaponEntry, ids::kWeaponCount> kEntries = {{
 }};
 // clang-format on
 
-std::string join(std::string_view a, std::string_view b) {
-    std::string s;
-    s.reserve(a.size() + b.size());
-    s.append(a).append(b);
-    return s;
-}
-
 }  // namespace
 
 const std::array<WeaponEntry, ids::kWeaponCount>& entries() { return kEntries; }
@@ -144,15 +137,10 @@ std::string_view id_at(int index) {
     return w ? w->id : std::string_view{};
 }
 
-std::string bought_key(const WeaponEntry& w) {
-    return w.has_price ? profile::bought_key(w.id) : std::string{};
-}
-std::string level_key(const WeaponEntry& w) { return join(w.id, kLevelSuffix); }
-std::string cost_key(const WeaponEntry& w) { return join(w.id, kCostSuffix); }
-std::string stat_key(const WeaponEntry& w, int stat) {
-    if (stat < 0 || stat >= kStatCount) return {};
-    return join(w.id, w.stats[std::size_t(stat)].suffix);
-}
+std::string bought_key(const WeaponEntry& w) { return keys::weapon_bought(w.id).text; }
+std::string level_key(const WeaponEntry& w) { return keys::weapon_upgrade_level(w.id).text; }
+std::string cost_key(const WeaponEntry& w) { return keys::weapon_upgrade_cost(w.id).text; }
+std::string stat_key(const WeaponEntry& w, int stat) { return keys::weapon_stat(w.id, stat).text; }
 
 float stat_after(const WeaponEntry& w, int stat, int upgrades) {
     if (stat < 0 || stat >= kStatCount) return 0.0f;
@@ -170,27 +158,27 @@ int upgrade_cost_after(const WeaponEntry& w, int upgrades) {
 bool is_bought(std::string_view id) {
     const WeaponEntry* w = find(id);
     if (!w) return false;
-    return !w->has_price || profile::is_bought(bought_key(*w));
+    return !w->has_price || profile::get(keys::weapon_bought(w->id));
 }
 
 int stored_level(std::string_view id) {
     const WeaponEntry* w = find(id);
-    return w ? eng::prefs().get_int(level_key(*w), 0) : 0;
+    return w ? profile::get(keys::weapon_upgrade_level(w->id)) : 0;
 }
 
 int stored_upgrade_cost(std::string_view id) {
     const WeaponEntry* w = find(id);
-    return w ? eng::prefs().get_int(cost_key(*w), w->upgrade_cost_first) : 0;
+    return w ? profile::get(keys::weapon_upgrade_cost(w->id)) : 0;
 }
 
 float stored_stat(std::string_view id, int stat) {
     const WeaponEntry* w = find(id);
     if (!w || stat < 0 || stat >= kStatCount) return 0.0f;
-    return eng::prefs().get_float(stat_key(*w, stat), w->stats[std::size_t(stat)].def);
+    return profile::get(keys::weapon_stat(w->id, stat));
 }
 
 std::string equipped_weapon() {
-    return eng::prefs().get_string(kEquippedKey, ids::kStarterWeapon);
+    return profile::get(keys::EquippedWeapon);
 }
 
 }  // namespace weapon_catalogue

@@ -48,9 +48,6 @@ inline constexpr int kMaxUpgrades = 3;
 inline constexpr int kStatCount = 3;
 inline constexpr int kReloadStat = 2;  // every weapon's third statistic
 
-inline constexpr std::string_view kEquippedKey = "equiped_Weapon";
-inline constexpr std::string_view kLevelSuffix = "_upgrade_Level";
-inline constexpr std::string_view kCostSuffix = "_upgrade_Cost";
 inline constexpr std::string_view kReloadSuffix = "_reload_Time";
 
 // All 27 rows in carousel order.
@@ -63,8 +60,9 @@ const WeaponEntry* at(int index);
 // The id at a carousel position; empty outside 0..26.
 std::string_view id_at(int index);
 
-// Key forms (W is the weapon id): "is" + W + "_Bought" (empty for the starter weapon, which has
-// none), W + "_upgrade_Level", W + "_upgrade_Cost", W + stat suffix (stat 0..2; empty outside).
+// Key texts (W is the weapon id), from the profile's key families (game/profile_keys.h):
+// "is" + W + "_Bought" (empty for the starter weapon, which has none), W + "_upgrade_Level",
+// W + "_upgrade_Cost", W + stat suffix (stat 0..2; empty outside).
 std::string bought_key(const WeaponEntry& w);
 std::string level_key(const WeaponEntry& w);
 std::string cost_key(const WeaponEntry& w);

@@ -1,7 +1,7 @@
 #pragma once
 // Names the whole game agrees on: weapon ids, nations and their key stems, tags, and the scene
 // list by build index. Every text here is compared against stored keys or scene names, so the
-// spelling is the stored one.
+// spelling is the stored one. The profile keys built from them are in game/profile_keys.h.
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -57,15 +57,6 @@ constexpr const Nation* nation_by_id(std::string_view id) {
         if (n.id == id) return &n;
     return nullptr;
 }
-
-// Key-name suffixes; the full key is nation id (or stem) + suffix.
-inline constexpr std::string_view kLevelReachedSuffix = "levelReached";        // stem + this
-inline constexpr std::string_view kEnemyCurrentPowerSuffix = "Enemy_currentPower";
-inline constexpr std::string_view kEnemyAddedPowerSuffix = "Enemy_AddedPower";  // also remote key
-inline constexpr std::string_view kLastPrefix = "Last";  // "Last" + N + "Enemy_AddedPower"
-inline constexpr std::string_view kOpenedChestSuffix = "_opened_chest";
-inline constexpr std::string_view kRageXpKey = "RageXP";
-inline constexpr std::string_view kRageOpenedChestKey = "Rage_opened_chest";
 
 // --- tags ---
 namespace tag {

@@ -4,19 +4,34 @@
 //  - a "bought" flag is the text "Yes" or "No" (absent reads "No");
 //  - cash is plain decimal digits under "MyCash" (anything that does not parse reads 0);
 //  - diamonds are an int under "diamond".
-// All of them go through eng::prefs().
+// All of them go through eng::prefs(). The keys, their forms and defaults are in
+// game/profile_keys.h; get and set below read each with its own default.
 #include <string>
 #include <string_view>
 
 #include "engine/base/format.h"
+#include "game/profile_keys.h"
 
 namespace profile {
 
-inline constexpr std::string_view kCashKey = "MyCash";
-inline constexpr std::string_view kDiamondKey = "diamond";
 inline constexpr std::string_view kYes = "Yes";
 inline constexpr std::string_view kNo = "No";
 
+// --- by catalogue key: the read passes the key's default ---
+int get(const keys::IntKey& key);
+void set(const keys::IntKey& key, int value);
+float get(const keys::FloatKey& key);
+void set(const keys::FloatKey& key, float value);
+std::string get(const keys::TextKey& key);
+void set(const keys::TextKey& key, std::string_view value);
+bool get(const keys::BoolKey& key);
+void set(const keys::BoolKey& key, bool value);
+bool get(const keys::BoughtKey& key);
+void set(const keys::BoughtKey& key, bool bought);
+eng::Money get(const keys::CashKey& key);
+void set(const keys::CashKey& key, eng::Money cash);
+
+// --- the forms by key text ---
 // Stored boolean: true only for the int 1 (2, -1, a float or a text all read false).
 bool get_bool(std::string_view key, bool def = false);
 void set_bool(std::string_view key, bool value);
@@ -25,9 +40,7 @@ void set_bool(std::string_view key, bool value);
 bool is_bought(std::string_view key);
 void set_bought(std::string_view key, bool bought);
 
-// The "bought" key of a weapon: "is" + id + "_Bought" ("isS400_Bought"). The starter weapon has
-// none and counts as bought.
-std::string bought_key(std::string_view weapon_id);
+// Whether a weapon is owned: its "bought" flag, the starter weapon always.
 bool weapon_bought(std::string_view weapon_id);
 
 // Cash under "MyCash": garbage, fractions and overflow read as 0.

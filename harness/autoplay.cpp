@@ -10,7 +10,7 @@
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/prefs/pref_store.h"
+#include "game/profile.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void AutoPlayer::join(eng::World& world) {
 }
 
 void AutoPlayer::start() {
-    weapon_ = eng::prefs().get_string("equiped_Weapon", "Flak88Gun");
+    weapon_ = profile::get(keys::EquippedWeapon);
     holds_ = listed(weapon_, kHeldGuns);
     gun_ = holds_ || listed(weapon_, kTapGuns);
     if (auto* spawner = eng::World::current().find_object_of_type<DefenseWeaponSpawner>())

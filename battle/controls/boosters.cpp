@@ -1,12 +1,13 @@
 #include "battle/controls/boosters.h"
 
 #include "game/campaign_values.h"
+#include "game/profile.h"
 #include "engine/core/ui/ui_rect.h"
 #include "engine/prefs/pref_store.h"
 #include "services/service_entry_points.h"
 
 bool boosters::IsDoubleAmmoReady() {
-    doubleAmmoState = eng::prefs().get_string(keys::kDoubleAmmoState, "");
+    doubleAmmoState = profile::get(keys::DoubleAmmoState);
     return doubleAmmoState == doubleAmmoUsed;
 }
 

@@ -1,12 +1,13 @@
 #include "battle/controls/gun_or_missile_button.h"
 
 #include "engine/core/audio_source.h"
+#include "game/profile.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ui/graphics.h"
 #include "engine/prefs/pref_store.h"
 
 void GunOrMissileButton::awake() {
-    if (eng::prefs().get_string("equiped_Weapon", "Flak88Gun") != "Avenger")
+    if (profile::get(keys::EquippedWeapon) != "Avenger")
         game_object().set_active(false);
 }
 

@@ -17,7 +17,7 @@ void set_firing(bool on) {
 
 void LaserButton::start() {
     diamond = profile::read_diamonds();
-    const int owned = eng::prefs().get_int("isLaserTruckOwned", 0);
+    const int owned = profile::get(keys::IsLaserTruckOwned);
     // Any other stored value leaves the truck and the button as the scene has them.
     if (owned == 1 || owned == 0) {
         if (eng::GameObject* truck = LaserTruck.get()) truck->set_active(owned == 1);

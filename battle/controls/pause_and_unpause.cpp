@@ -2,6 +2,7 @@
 
 #include "battle/director/gm.h"
 #include "game/ids.h"
+#include "game/profile.h"
 #include "engine/core/audio_source.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -11,7 +12,7 @@ namespace {
 
 // Sound switched off in the settings stays off when the game resumes.
 void resume_sound() {
-    if (eng::prefs().get_int("SoundState", 0) != 1) eng::AudioSource::set_global_pause(false);
+    if (profile::get(keys::SoundState) != 1) eng::AudioSource::set_global_pause(false);
 }
 
 void show(const eng::Ref<eng::GameObject>& obj, bool on) {

@@ -13,13 +13,9 @@
 #include "engine/base/format.h"
 #include "engine/base/random.h"
 #include "engine/core/world.h"
-#include "engine/prefs/pref_store.h"
 
 namespace {
 
-constexpr std::string_view kCenturionOwnedKey = "IsCenturionOwned";
-constexpr std::string_view kCampaignXpKey = "campaign_xp";
-constexpr std::string_view kHighestXpKey = "highest_xp_gained";
 constexpr std::string_view kDprkScene = "DPRK";
 
 // The attackers whose presence holds back the completion, in the order they are looked for.
@@ -72,10 +68,6 @@ int* level_reached_field(std::string_view stem) {
     return nullptr;
 }
 
-std::string level_key(const ids::Nation& n) {
-    return std::string(n.level_stem) + std::string(ids::kLevelReachedSuffix);
-}
-
 // The template at index i of a list, or null.
 const eng::GameObject* pick(const std::vector<eng::Ref<eng::GameObject>>& list, int i) {
     if (i < 0 || size_t(i) >= list.size()) return nullptr;
@@ -85,7 +77,7 @@ const eng::GameObject* pick(const std::vector<eng::Ref<eng::GameObject>>& list, 
 // Adds the booked XP to the working copy and stores it.
 void add_to_experience_bar(int xp) {
     ExperienceBar::currentExperience += float(xp);
-    eng::prefs().set_float(keys::kCurrentExperience, ExperienceBar::currentExperience);
+    profile::set(keys::CurrentExperience, ExperienceBar::currentExperience);
 }
 
 }  // namespace
@@ -127,9 +119,9 @@ void GM::WriteReport(eng::Report& report) {
 
 void GM::awake() {
     live = this;
-    auto& store = eng::prefs();
     for (const ids::Nation& n : ids::kNations)
-        if (int* field = level_reached_field(n.level_stem)) *field = store.get_int(level_key(n), 1);
+        if (int* field = level_reached_field(n.level_stem))
+            *field = profile::get(keys::level_reached(n));
 
     std::string mission;
     if (IsCapitalRageMode) {
@@ -161,7 +153,7 @@ eng::Routine GM::TurnOffMissionText() {
 
 void GM::start() {
     if (eng::GameObject* turret = centurion.get())
-        turret->set_active(profile::get_bool(kCenturionOwnedKey, false));
+        turret->set_active(profile::get(keys::IsCenturionOwned));
 
     std::vector<eng::GameObject*> found;
     eng::World::current().find_all_with_tag(ids::tag::kBuildings, found);
@@ -288,12 +280,11 @@ void GM::MissionOver() {
     missioncompleted = true;
     const bool booking = BookExperience();
     if (booking) {
-        auto& store = eng::prefs();
         if (RageRankingManager::hasCampaignStarted)
-            store.set_int(kCampaignXpKey, store.get_int(kCampaignXpKey, 0) + Experience);
-        if (Experience > store.get_int(kHighestXpKey, 0)) store.set_int(kHighestXpKey, Experience);
-        store.set_float(ids::kRageXpKey,
-                        store.get_float(ids::kRageXpKey, PowerBar::Rage_maxXP) - float(Experience));
+            profile::set(keys::CampaignXp, profile::get(keys::CampaignXp) + Experience);
+        if (Experience > profile::get(keys::HighestXpGained))
+            profile::set(keys::HighestXpGained, Experience);
+        profile::set(keys::RageXP, profile::get(keys::RageXP) - float(Experience));
     }
     IsBankRageMode = IsCapitalRageMode = IsOilRigRageMode = false;
     IsProtectedBuildingHit = false;
@@ -308,22 +299,19 @@ void GM::MissionComplete() {
         if (any_active(tag)) return;
     missioncompleted = true;
 
-    auto& store = eng::prefs();
     const ids::Nation* nation = ids::nation_by_id(eng::World::current().active_scene_name());
     if (nation) {
-        const std::string key = level_key(*nation);
+        const auto key = keys::level_reached(*nation);
         int* field = level_reached_field(nation->level_stem);
-        if (field && levelBeingPlayed == store.get_int(key, 1)) {
+        if (field && levelBeingPlayed == profile::get(key)) {
             *field += 1;
-            store.set_int(key, *field);
+            profile::set(key, *field);
         }
     }
     const bool booking = BookExperience();
     if (booking && nation) {
-        const std::string key =
-            std::string(nation->id) + std::string(ids::kEnemyCurrentPowerSuffix);
-        store.set_float(key, store.get_float(key, PowerBar::max_power(nation->id)) -
-                                 float(Experience));
+        const auto key = keys::enemy_current_power(*nation);
+        profile::set(key, profile::get(key) - float(Experience));
     }
     IsBankRageMode = IsCapitalRageMode = IsOilRigRageMode = false;
     if (booking) add_to_experience_bar(Experience);

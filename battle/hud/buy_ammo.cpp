@@ -4,14 +4,13 @@
 #include <string>
 
 #include "battle/director/gm.h"
+#include "game/profile.h"
 #include "engine/core/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/prefs/pref_store.h"
 
 namespace {
 
-constexpr std::string_view kEquippedWeaponKey = "equiped_Weapon";
-constexpr std::string_view kDefaultWeapon = "Flak88Gun";
 constexpr int kDefaultAmount = 50;
 constexpr int kPriceStep = 1000;
 constexpr int kLastRaisedPrice = 10000;  // a price up to this still rises; 11000 is the top
@@ -43,7 +42,7 @@ void BuyAmmo::Buy_Ammo() {
 
     if (GM::Cash < ammo_cost) return;
 
-    std::string weapon = eng::prefs().get_string(kEquippedWeaponKey, kDefaultWeapon);
+    std::string weapon = profile::get(keys::EquippedWeapon);
     // One purchase waits at a time: a second one before the weapon's next frame replaces it.
     extra_Ammo = float(AmountFor(weapon));
     GM::Cash -= ammo_cost;

@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr std::string_view kMissileHitsKey = "totalmissilehits";
-constexpr std::string_view kBombsKey = "bombsintercepted";
-constexpr std::string_view kJetHitsKey = "jethits";
-constexpr std::string_view kNukesKey = "nukes_intercepted";
 constexpr int kLevelBonus = 1000;  // per player level
 
 int saturate(std::int64_t v) {
@@ -27,9 +23,9 @@ int saturate(std::int64_t v) {
     return int(v);
 }
 
-void add_to_counter(std::string_view key, int battle_count) {
+void add_to_counter(const keys::IntKey& key, int battle_count) {
     eng::PrefStore& p = eng::prefs();
-    p.set_int(key, saturate(std::int64_t(p.get_int(key, 0)) + battle_count));
+    p.set_int(key.text, saturate(std::int64_t(p.get_int(key.text, key.def)) + battle_count));
 }
 
 void show(const eng::Ref<eng::GameObject>& obj, bool on) {
@@ -62,10 +58,10 @@ void GMstats::start() {
     if (eng::Text* label = xp.get()) label->set_text("XP: " + eng::format_n0(GM::Experience));
     show(xp_double, true);
 
-    add_to_counter(kMissileHitsKey, GM::missilehit);
-    add_to_counter(kBombsKey, GM::Bombhit);
-    add_to_counter(kJetHitsKey, GM::jethit);
-    add_to_counter(kNukesKey, GM::nukehit);
+    add_to_counter(keys::TotalMissileHits, GM::missilehit);
+    add_to_counter(keys::BombsIntercepted, GM::Bombhit);
+    add_to_counter(keys::JetHits, GM::jethit);
+    add_to_counter(keys::NukesIntercepted, GM::nukehit);
 
     // A scene entered without the main menu has no manager: the payment stands, no save.
     if (GPGSManager* manager = gPGSManager.get()) manager->SaveData();
@@ -80,7 +76,7 @@ void GMstats::update() {
         storedCash_ = now;
         storedOnce_ = true;
     }
-    eng::prefs().set_string(profile::kCashKey, storedCashText_);
+    eng::prefs().set_string(keys::MyCash.text, storedCashText_);
 
     if (eng::Button* button = doubleCash.get()) button->interactable = isDoubleCashAvailable;
     show(noInternet, false);
@@ -88,11 +84,10 @@ void GMstats::update() {
 
 // What the profile holds, the store being the authority for both wallet values.
 void GMstats::WriteReport(eng::Report& report) {
-    eng::PrefStore& p = eng::prefs();
-    report.set(profile::kCashKey, profile::read_cash().value());
-    report.set(profile::kDiamondKey, p.get_int(profile::kDiamondKey, 0));
-    report.set(kMissileHitsKey, p.get_int(kMissileHitsKey, 0));
-    report.set(kBombsKey, p.get_int(kBombsKey, 0));
-    report.set(kJetHitsKey, p.get_int(kJetHitsKey, 0));
-    report.set(kNukesKey, p.get_int(kNukesKey, 0));
+    report.set(keys::MyCash.text, profile::get(keys::MyCash).value());
+    report.set(keys::Diamond.text, profile::get(keys::Diamond));
+    report.set(keys::TotalMissileHits.text, profile::get(keys::TotalMissileHits));
+    report.set(keys::BombsIntercepted.text, profile::get(keys::BombsIntercepted));
+    report.set(keys::JetHits.text, profile::get(keys::JetHits));
+    report.set(keys::NukesIntercepted.text, profile::get(keys::NukesIntercepted));
 }

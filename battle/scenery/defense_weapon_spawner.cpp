@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/ids.h"
+#include "game/profile.h"
 #include "engine/prefs/pref_store.h"
 #include "weapons/frame/weapon_log.h"
 
@@ -30,7 +31,7 @@ eng::Ref<eng::GameObject>* DefenseWeaponSpawner::weapon_field(std::string_view w
 
 void DefenseWeaponSpawner::awake() {
     // An id that is no weapon leaves the battle without one; a missing object likewise.
-    std::string equipped = eng::prefs().get_string("equiped_Weapon", ids::kStarterWeapon);
+    std::string equipped = profile::get(keys::EquippedWeapon);
     weapon_log::set_equipped(equipped);
     if (eng::Ref<eng::GameObject>* field = weapon_field(equipped))
         if (eng::GameObject* weapon = field->get()) weapon->set_active(true);

@@ -9,7 +9,7 @@ Gmaster::Gmaster(const Gmaster& other)
     : eng::Component(other), Gcashtext(other.Gcashtext), diamondText(other.diamondText) {}
 
 void Gmaster::CashToDecimal() {
-    cashAsString = eng::prefs().get_string(profile::kCashKey, "0");
+    cashAsString = eng::prefs().get_string(keys::MyCash.text, keys::MyCash.def);
     cash = eng::Money::parse(cashAsString);
 }
 
@@ -18,7 +18,7 @@ void Gmaster::StoreCash() { profile::write_cash(cash); }
 void Gmaster::checkForUpdate(const platform::FetchResult& response) {
     // The cache and the defaults say nothing new: only the server switches the theme.
     if (response.origin != platform::ConfigOrigin::Remote) return;
-    isWinter = response.config.get_bool(keys::kRemoteIsWinter, false);
+    isWinter = response.config.get_bool(keys::remote::IsWinter, false);
 }
 
 void Gmaster::awake() {
@@ -32,11 +32,11 @@ void Gmaster::awake() {
 }
 
 void Gmaster::start() {
-    if (profile::get_bool(keys::kIsCashStorageMoved, false)) return;
+    if (profile::get(keys::IsCashStorageMoved)) return;
     // Earlier installs kept cash as an int under the same key; a text there reads as 0 here.
-    cash = cash + eng::Money(eng::prefs().get_int(profile::kCashKey, 0));
+    cash = cash + eng::Money(eng::prefs().get_int(keys::MyCash.text, 0));
     StoreCash();
-    profile::set_bool(keys::kIsCashStorageMoved, true);
+    profile::set(keys::IsCashStorageMoved, true);
 }
 
 void Gmaster::update() {

@@ -56,8 +56,3 @@ private:
     std::int64_t shown_cash_ = 0;
     int shown_diamond_ = 0;
 };
-
-namespace keys {
-inline constexpr std::string_view kIsCashStorageMoved = "IsCashStorageMoved";  // stored boolean
-inline constexpr std::string_view kRemoteIsWinter = "isWinter";                // remote boolean
-}  // namespace keys

@@ -182,7 +182,6 @@ TEST(WeaponCatalogue, KeySpelling) {
     EXPECT_TRUE(cat::bought_key(w("Flak88Gun")).empty());
     EXPECT_TRUE(cat::stat_key(w("OSA"), 3).empty());
     EXPECT_TRUE(cat::stat_key(w("OSA"), -1).empty());
-    EXPECT_EQ(cat::kEquippedKey, "equiped_Weapon");
     // "Avenger" is the only weapon with "_max_bullets".
     for (const WeaponEntry& e : cat::entries())
         EXPECT_EQ(e.stats[1].suffix == "_max_bullets", e.id == "Avenger") << e.id;

@@ -110,7 +110,6 @@ TEST_F(ProfileTest, BoughtFlagIsTheTextYes) {
     profile::set_bought("isS400_Bought", false);
     EXPECT_EQ(eng::prefs().get_string("isS400_Bought"), "No");
 
-    EXPECT_EQ(profile::bought_key("Iron_Dome"), "isIron_Dome_Bought");
     EXPECT_TRUE(profile::weapon_bought("Flak88Gun"));  // owned from the start, no key
     EXPECT_FALSE(eng::prefs().has_key("isFlak88Gun_Bought"));
 }

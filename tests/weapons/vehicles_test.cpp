@@ -236,14 +236,14 @@ TEST_F(Vehicles, AvengerRepairsOnlyTheOldBulletValue) {
     } rows[] = {{224, 220}, {100, 100}, {140, 140}, {180, 180}, {220, 220}};
     for (const auto& r : rows) {
         fresh();
-        eng::prefs().set_float(Avenger::kMaxBulletsKey, r.stored);
+        eng::prefs().set_float("Avenger_max_bullets", r.stored);
         Avenger& a = avenger();
-        EXPECT_FLOAT_EQ(eng::prefs().get_float(Avenger::kMaxBulletsKey, -1), r.kept);
+        EXPECT_FLOAT_EQ(eng::prefs().get_float("Avenger_max_bullets", -1), r.kept);
         EXPECT_FLOAT_EQ(a.max_bullets, r.kept);
     }
     fresh();
     avenger();
-    EXPECT_FALSE(eng::prefs().has_key(Avenger::kMaxBulletsKey));
+    EXPECT_FALSE(eng::prefs().has_key("Avenger_max_bullets"));
 }
 
 // --- where the rounds fly: every facing's angle rule against its art ---

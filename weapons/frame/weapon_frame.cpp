@@ -7,7 +7,7 @@
 #include "battle/controls/boosters.h"
 #include "game/campaign_values.h"
 #include "game/ids.h"
-#include "campaign/weapon_catalogue.h"
+#include "game/profile.h"
 #include "engine/base/random.h"
 #include "engine/core/camera.h"
 #include "engine/core/input.h"
@@ -23,9 +23,8 @@ float WeaponFrame::read_stat(std::string_view key, float def) {
 }
 
 float WeaponFrame::catalogue_stat(int stat) const {
-    const WeaponEntry* w = weapon_catalogue::find(weapon_id_);
-    if (!w || stat < 0 || stat >= weapon_catalogue::kStatCount) return 0.0f;
-    return read_stat(weapon_catalogue::stat_key(*w, stat), w->stats[std::size_t(stat)].def);
+    const auto key = keys::weapon_stat(weapon_id_, stat);
+    return key.text.empty() ? 0.0f : read_stat(key.text, key.def);
 }
 
 void WeaponFrame::count_shot(int rounds) const { weapon_log::shot(weapon_id_, rounds); }
@@ -56,10 +55,9 @@ void WeaponFrame::stand_at(int position, bool turned, bool whole_position) {
 }
 
 int WeaponFrame::consume_ammo_multiplier() {
-    eng::PrefStore& p = eng::prefs();
-    const int multiplier = p.get_int(kAmmoMultiplierKey, 1);
-    p.set_int(kAmmoMultiplierKey, 1);
-    p.set_string(kDoubleAmmoStateKey, boosters::doubleAmmoUsed);
+    const int multiplier = profile::get(keys::AmmoMultiplier);
+    profile::set(keys::AmmoMultiplier, 1);
+    profile::set(keys::DoubleAmmoState, boosters::doubleAmmoUsed);
     return multiplier;
 }
 

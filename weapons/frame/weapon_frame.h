@@ -21,9 +21,6 @@ enum class MirroredAt {
 
 class WeaponFrame : public eng::Component {
 public:
-    static constexpr std::string_view kAmmoMultiplierKey = "Ammo_Multiplier";
-    static constexpr std::string_view kDoubleAmmoStateKey = "doubleAmmoState";
-
     // The out-of-ammunition voice: the sound source of the object tagged "CommandVoiceOver".
     eng::Ref<eng::AudioSource> noAmmo_AudioSource;
     std::array<eng::Ref<eng::GameObject>, 2> defensePos;

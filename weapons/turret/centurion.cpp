@@ -4,16 +4,14 @@
 #include <cmath>
 
 #include "game/ids.h"
+#include "game/profile.h"
 #include "engine/core/audio_source.h"
 #include "engine/core/physics2d.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/prefs/pref_store.h"
 
 namespace {
-
-constexpr std::string_view kAmmoKey = "centurionAmmo";
 
 // What the turret shoots at: attackers and their munitions, never decoys or enemy rounds.
 bool is_turret_target(const eng::GameObject& obj) {
@@ -36,7 +34,7 @@ float Centurion::elevation(eng::Vec2 barrel, eng::Vec2 target) {
 }
 
 void Centurion::start() {
-    centurionAmmo = eng::prefs().get_float(kAmmoKey, 0.0f);
+    centurionAmmo = profile::get(keys::CenturionAmmo);
     firing_id_ = eng::audio::AudioSystem::instance().sound(firing_sound);
 }
 
@@ -112,7 +110,7 @@ void Centurion::FireBullets() {
 
     centurionAmmo -= 1;
     // Stored per shot: a battle left midway keeps the rounds already spent.
-    eng::prefs().set_float(kAmmoKey, centurionAmmo);
+    profile::set(keys::CenturionAmmo, centurionAmmo);
     roundsLeftBeforeCooldown -= 1;
     if (roundsLeftBeforeCooldown <= 0) start_routine(Cooldown());
 }

@@ -5,12 +5,12 @@
 #include "battle/controls/gun_or_missile_button.h"
 #include "battle/hud/ammo_bar.h"
 #include "game/ids.h"
+#include "game/profile.h"
 #include "engine/base/random.h"
 #include "engine/core/physics2d.h"
 #include "engine/core/time.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
-#include "engine/prefs/pref_store.h"
 #include "weapons/guidance/avenger_missile.h"
 #include "weapons/guidance/radar.h"
 #include "weapons/vehicles/vehicle_shots.h"
@@ -21,8 +21,8 @@ void Avenger::awake() {
     find_voice();
     own_sound_ = game_object().get_component<AudioSource>();
     // Older versions could store 224 bullets, a value the weapons screen no longer offers.
-    if (prefs().get_float(kMaxBulletsKey, kDefaultMaxBullets) == 224.0f)
-        prefs().set_float(kMaxBulletsKey, 220.0f);
+    const auto max_bullets_key = keys::weapon_stat("Avenger", 1);
+    if (profile::get(max_bullets_key) == 224.0f) profile::set(max_bullets_key, 220.0f);
     max_missiles = catalogue_stat(0);
     max_bullets = catalogue_stat(1);
     reload_Time = catalogue_stat(2);

@@ -19,8 +19,6 @@ public:
     static constexpr float kMissileMagazine = 8;
     static constexpr float kTurnTime = 0.5f;
     static constexpr float kMuzzleImpulse = 80;
-    static constexpr float kDefaultMaxBullets = 100;
-    static constexpr const char* kMaxBulletsKey = "Avenger_max_bullets";
 
     Avenger() : WeaponFrame("Avenger") {}
 
