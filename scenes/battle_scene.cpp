@@ -27,6 +27,7 @@
 #include "scenes/battle_air_force.h"
 #include "scenes/battle_arsenal.h"
 #include "scenes/battle_controls.h"
+#include "scenes/templates/city_ruins.h"
 
 namespace scenes {
 
@@ -35,8 +36,9 @@ using namespace eng;
 namespace {
 
 // Layers of the picture, back to front.
-enum Sorting { kSky = -100, kHills = -90, kLand = -80, kRuins = -20, kCity = -10, kFire = 0,
-               kAttackers = 10, kExplosions = 20 };
+// Debris of a fallen building flies behind the land, so it sinks into the ground.
+enum Sorting { kSky = -100, kHills = -90, kDebris = -85, kLand = -80, kRuins = -20, kCity = -10,
+               kFire = 0, kAttackers = 10, kExplosions = 20 };
 
 constexpr float kGroundY = -17.0f;
 
@@ -58,7 +60,7 @@ GameObject& explosion_template(World& w, const char* name, const char* art, floa
 }
 
 struct CityArt {
-    Ref<GameObject> explosion, fire, ruin;
+    Ref<GameObject> explosion, fire;
 };
 
 // A building of the city: tag "buildings", its shield as first child, a trigger over its body.
@@ -74,7 +76,7 @@ GameObject& building_template(World& w, const char* name, const char* art, Vec2 
     auto& b = t.add_component<buildings>();
     b.buildingExplosion = art_set.explosion;
     b.fire = art_set.fire;
-    b.ruin = art_set.ruin;
+    b.ruin = &building_ruin(w, art, size, kRuins, kDebris);  // breaks this building's picture
     if (protected_building) t.add_component<BankOrCapital>();
 
     GameObject& shield = w.create_template("Shield", &t.transform());
@@ -179,9 +181,8 @@ void build_battle(World& w) {
         explosion_template(w, "BuildingExplosion", "battle/explosion", 6, "building_collapse");
     GameObject& fire = w.create_template("Fire");
     sprite(fire, "battle/fire", {1.2f, 1.8f}, kFire).pivot = {0.5f, 0};
-    GameObject& ruin = w.create_template("Ruin");
-    sprite(ruin, "battle/ruin", {3, 2.2f}, kRuins).pivot = {0.5f, 0};
-    CityArt city_art{&big_boom, &fire, &ruin};
+    CityArt city_art{&big_boom, &fire};
+    add_debris_force(w);
 
     // --- the city ---
     auto& spawner = w.create("BuildingSpawner").add_component<BuildingSpawner>();

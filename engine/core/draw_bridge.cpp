@@ -4,6 +4,8 @@
 
 namespace eng {
 
+static_assert(SpriteRenderer::kMaxRegionPoints == gfx::kMaxRegionPoints);
+
 namespace {
 gfx::FillMethod to_gfx(FillMethod m) {
     switch (m) {
@@ -25,17 +27,31 @@ gfx::TextStyle to_style(const TextLook& look) {
     s.tag_scale = look.tag_scale;
     return s;
 }
+gfx::SpriteId look_up(DrawContext& ctx, const std::string& name, uint32_t& id,
+                      const void*& device) {
+    if (device != ctx.device || id == 0) {
+        id = ctx.device->sprite(name).index + 1;  // 0 means "not looked up yet"
+        device = ctx.device;
+    }
+    return gfx::SpriteId{id - 1};
+}
 }  // namespace
 
 void draw_sprite_quad(DrawContext& ctx, const std::string& name, uint32_t& id, const void*& device,
                       const Vec2 corners[4], Color tint, const SpriteFill& fill) {
     if (!ctx.device) return;
-    if (device != ctx.device || id == 0) {
-        id = ctx.device->sprite(name).index + 1;  // 0 means "not looked up yet"
-        device = ctx.device;
-    }
     gfx::Fill f{to_gfx(fill.method), fill.amount, fill.origin, fill.clockwise};
-    ctx.device->draw_sprite(gfx::SpriteId{id - 1}, to_quad(corners), tint, f);
+    ctx.device->draw_sprite(look_up(ctx, name, id, device), to_quad(corners), tint, f);
+}
+
+void draw_sprite_region(DrawContext& ctx, const std::string& name, uint32_t& id,
+                        const void*& device, const Vec2 corners[4], Color tint, const Vec2* region,
+                        int count) {
+    if (!ctx.device || count < 3 || count > gfx::kMaxRegionPoints) return;
+    gfx::Region r;
+    r.count = count;
+    for (int i = 0; i < count; ++i) r.p[i] = {region[i].x, region[i].y};
+    ctx.device->draw_sprite_region(look_up(ctx, name, id, device), to_quad(corners), tint, r);
 }
 
 void draw_solid_quad(DrawContext& ctx, const Vec2 corners[4], Color color) {

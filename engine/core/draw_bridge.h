@@ -19,6 +19,10 @@ struct SpriteFill {
 // id/device cache the looked-up sprite between frames.
 void draw_sprite_quad(DrawContext& ctx, const std::string& name, uint32_t& id, const void*& device,
                       const Vec2 corners[4], Color tint, const SpriteFill& fill);
+// The same, drawing only a convex part of the sprite: count points (u right, v up, 0..1) in order.
+void draw_sprite_region(DrawContext& ctx, const std::string& name, uint32_t& id,
+                        const void*& device, const Vec2 corners[4], Color tint, const Vec2* region,
+                        int count);
 void draw_solid_quad(DrawContext& ctx, const Vec2 corners[4], Color color);
 
 struct TextLook {

@@ -212,7 +212,8 @@ Collider2D* Collider2D::from_user(uint64_t user) {
 void Collider2D::awake() {}
 
 void Collider2D::on_enable() {
-    if (!world_) {
+    if (!world_ || !world_->valid(id_)) {
+        destroy_collider();  // one refused earlier (no shape yet) is tried again
         create_collider();
     } else {
         world_->set_collider_enabled(id_, true);
@@ -257,6 +258,14 @@ void Collider2D::destroy_collider() {
 
 void Collider2D::refresh_shape() {
     if (!world_) return;
+    if (!world_->valid(id_)) {
+        // Refused when it was made (a polygon before its points): made now that it has a shape.
+        if (is_live()) {
+            destroy_collider();
+            create_collider();
+        }
+        return;
+    }
     Vec3 s = transform().lossy_scale();
     built_scale_ = s;
     phys::ShapeDef shape;

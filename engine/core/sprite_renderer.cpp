@@ -34,12 +34,36 @@ void SpriteRenderer::world_corners(Vec2 out[4]) const {
     out[3] = corner(x0, y1);
 }
 
-bool SpriteRenderer::world_bounds(Rect& out) const {
-    if (sprite_.empty() || color.a <= 0) return false;
+namespace {
+Vec2 on_quad(const Vec2 c[4], Vec2 uv) {
+    // The corners form a parallelogram: the picture maps onto it affinely.
+    return c[0] + (c[1] - c[0]) * uv.x + (c[3] - c[0]) * uv.y;
+}
+}  // namespace
+
+Vec2 SpriteRenderer::world_point(Vec2 uv) const {
     Vec2 c[4];
     world_corners(c);
+    return on_quad(c, uv);
+}
+
+void SpriteRenderer::set_region(const Vec2* points, int count) {
+    region_count_ = count < 3 ? 0 : std::min(count, kMaxRegionPoints);
+    for (int i = 0; i < region_count_; ++i) region_[size_t(i)] = points[i];
+}
+
+bool SpriteRenderer::world_bounds(Rect& out) const {
+    if (sprite_.empty() || color.a <= 0) return false;
+    Vec2 c[kMaxRegionPoints];
+    world_corners(c);
+    int n = 4;
+    if (region_count_ > 0) {
+        Vec2 quad[4] = {c[0], c[1], c[2], c[3]};
+        n = region_count_;
+        for (int i = 0; i < n; ++i) c[i] = on_quad(quad, region_[size_t(i)]);
+    }
     float minx = c[0].x, maxx = c[0].x, miny = c[0].y, maxy = c[0].y;
-    for (int i = 1; i < 4; ++i) {
+    for (int i = 1; i < n; ++i) {
         minx = std::min(minx, c[i].x);
         maxx = std::max(maxx, c[i].x);
         miny = std::min(miny, c[i].y);
@@ -69,6 +93,11 @@ void SpriteRenderer::draw(DrawContext& ctx) {
     Vec2 c[4];
     world_corners(c);
     for (auto& p : c) p = ctx.to_screen(p);
+    if (region_count_ > 0) {
+        draw_sprite_region(ctx, sprite_, sprite_id_, sprite_device_, c, color, region_.data(),
+                           region_count_);
+        return;
+    }
     SpriteFill fill{fill_method, fill_amount, fill_origin, fill_clockwise};
     draw_sprite_quad(ctx, sprite_, sprite_id_, sprite_device_, c, color, fill);
 }

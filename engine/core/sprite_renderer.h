@@ -1,5 +1,6 @@
 #pragma once
 // A sprite from assets/sprites/<name>.svg drawn at a size in world units.
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,14 +40,26 @@ public:
     float get_float(std::string_view name, float def = 0) const;
     void set_float(std::string_view name, float value);
 
+    // Draws only a convex part of the picture (a fracture fragment): points in the picture's unit
+    // square (u right, v up), in order around it. Fewer than 3 clear it (the whole picture shows);
+    // past kMaxRegionPoints the rest are dropped.
+    static constexpr int kMaxRegionPoints = 8;
+    void set_region(const Vec2* points, int count);
+    int region_count() const { return region_count_; }
+    const Vec2* region() const { return region_.data(); }
+
     bool world_bounds(Rect& out) const override;
     void draw(DrawContext& ctx) override;
     // The sprite's four world corners: bottom-left, bottom-right, top-right, top-left.
     void world_corners(Vec2 out[4]) const;
+    // Where a point of the picture (u right, v up, 0..1) lies in the world.
+    Vec2 world_point(Vec2 uv) const;
 
 private:
     std::string sprite_;
     std::vector<std::pair<std::string, float>> floats_;
+    std::array<Vec2, kMaxRegionPoints> region_{};
+    int region_count_ = 0;
     uint32_t sprite_id_ = 0;
     const void* sprite_device_ = nullptr;
 };

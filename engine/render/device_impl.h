@@ -103,6 +103,7 @@ struct RenderDevice::Impl {
     void drop_text_cache();
     void evict_sprite_textures();
     SDL_Texture* sprite_texture(SpriteEntry& sprite, float need_px);
+    bool texture_for(SpriteEntry& sprite, const Quad& quad, SDL_Texture*& tex, Color& color);
 
     // Text half (render_text.cpp).
     void close_fonts();

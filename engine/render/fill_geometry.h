@@ -20,6 +20,14 @@ struct LocalPoint {
     float u = 0, v = 0;
 };
 
+// A convex part of the sprite (a fracture fragment): its corners in the unit square, in order
+// around it.
+constexpr int kMaxRegionPoints = 8;
+struct Region {
+    LocalPoint p[kMaxRegionPoints];
+    int count = 0;
+};
+
 // Enough for the largest pie: centre fan over start, four corners and end.
 constexpr int kMaxFillVertices = 15;
 

@@ -52,14 +52,15 @@ bool finite(const Quad& q) {
     return true;
 }
 
-bool off_screen(const Quad& q, int w, int h) {
-    float x0 = q.p[0].x, x1 = x0, y0 = q.p[0].y, y1 = y0;
-    for (const Vec2& p : q.p) {
-        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+bool off_screen(const Vec2* pts, int n, int w, int h) {
+    float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
+    for (int i = 1; i < n; ++i) {
+        x0 = std::min(x0, pts[i].x); x1 = std::max(x1, pts[i].x);
+        y0 = std::min(y0, pts[i].y); y1 = std::max(y1, pts[i].y);
     }
     return x1 < 0 || y1 < 0 || x0 > float(w) || y0 > float(h);
 }
+bool off_screen(const Quad& q, int w, int h) { return off_screen(q.p, 4, w, h); }
 
 Vec2 quad_point(const Quad& q, LocalPoint l) {
     Vec2 bottom = Vec2::lerp(q.p[0], q.p[1], l.u);
@@ -429,9 +430,11 @@ bool RenderDevice::is_placeholder(SpriteId id) const {
 
 namespace {
 
+constexpr int kMaxEmitVertices = std::max(kMaxFillVertices, 3 * (kMaxRegionPoints - 2));
+
 void emit(SDL_Renderer* renderer, SDL_Texture* tex, const Quad& quad, const LocalPoint* pts, int n,
           Color color) {
-    SDL_Vertex v[kMaxFillVertices];
+    SDL_Vertex v[kMaxEmitVertices];
     SDL_Color c = to_sdl(color);
     for (int i = 0; i < n; ++i) {
         Vec2 p = quad_point(quad, pts[i]);
@@ -444,16 +447,11 @@ void emit(SDL_Renderer* renderer, SDL_Texture* tex, const Quad& quad, const Loca
 
 }  // namespace
 
-void RenderDevice::draw_sprite(SpriteId id, const Quad& quad, Color tint, const Fill& fill) {
-    Impl& d = *impl_;
-    if (!d.renderer || !id.valid() || id.index >= d.sprites.size()) return;
-    if (!(tint.a > 0) || !finite(quad) || off_screen(quad, d.out_w, d.out_h)) return;
-    LocalPoint pts[kMaxFillVertices];
-    int n = fill_triangles(fill, pts);
-    if (n == 0) return;
-
-    SpriteEntry& s = d.sprites[id.index];
-    SDL_Texture* tex = nullptr;
+// The texture a sprite drawn on this quad uses; false when it is too small to show. A missing or
+// broken sprite gives a null texture and a magenta colour.
+bool RenderDevice::Impl::texture_for(SpriteEntry& s, const Quad& quad, SDL_Texture*& tex,
+                                     Color& color) {
+    tex = nullptr;
     if (!s.placeholder) {
         // Rasterise for the longer of each pair of opposite edges: a squashed or sheared sprite
         // keeps its detail along the axis that still shows it full size.
@@ -461,11 +459,47 @@ void RenderDevice::draw_sprite(SpriteId id, const Quad& quad, Color tint, const 
         float h_px = std::max((quad.p[3] - quad.p[0]).length(), (quad.p[2] - quad.p[1]).length());
         float scale = std::max(w_px / s.size.x, h_px / s.size.y);
         float need = scale * std::max(s.size.x, s.size.y);
-        if (need < 0.5f) return;
-        tex = d.sprite_texture(s, need);
+        if (need < 0.5f) return false;
+        tex = sprite_texture(s, need);
     }
+    if (!tex) color = {1, 0, 1, color.a};  // magenta: a missing sprite is seen, not hidden
+    return true;
+}
+
+void RenderDevice::draw_sprite(SpriteId id, const Quad& quad, Color tint, const Fill& fill) {
+    Impl& d = *impl_;
+    if (!d.renderer || !id.valid() || id.index >= d.sprites.size()) return;
+    if (!(tint.a > 0) || !finite(quad) || off_screen(quad, d.out_w, d.out_h)) return;
+    LocalPoint pts[kMaxFillVertices];
+    int n = fill_triangles(fill, pts);
+    if (n == 0) return;
+    SDL_Texture* tex = nullptr;
     Color color = tint;
-    if (!tex) color = {1, 0, 1, tint.a};  // magenta: a missing sprite is seen, not hidden
+    if (!d.texture_for(d.sprites[id.index], quad, tex, color)) return;
+    emit(d.renderer, tex, quad, pts, n, color);
+}
+
+void RenderDevice::draw_sprite_region(SpriteId id, const Quad& quad, Color tint,
+                                      const Region& region) {
+    Impl& d = *impl_;
+    if (!d.renderer || !id.valid() || id.index >= d.sprites.size()) return;
+    if (region.count < 3 || region.count > kMaxRegionPoints) return;
+    if (!(tint.a > 0) || !finite(quad)) return;
+    // Culled by the region's own corners: most of a fragment's whole-sprite quad lies elsewhere.
+    Vec2 corners[kMaxRegionPoints];
+    for (int i = 0; i < region.count; ++i) corners[i] = quad_point(quad, region.p[i]);
+    if (off_screen(corners, region.count, d.out_w, d.out_h)) return;
+    SDL_Texture* tex = nullptr;
+    Color color = tint;
+    if (!d.texture_for(d.sprites[id.index], quad, tex, color)) return;
+    // A fan from the first corner: the region is convex.
+    LocalPoint pts[3 * (kMaxRegionPoints - 2)];
+    int n = 0;
+    for (int i = 1; i + 1 < region.count; ++i) {
+        pts[n++] = region.p[0];
+        pts[n++] = region.p[i];
+        pts[n++] = region.p[i + 1];
+    }
     emit(d.renderer, tex, quad, pts, n, color);
 }
 

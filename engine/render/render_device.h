@@ -49,6 +49,7 @@ public:
     using Fill = gfx::Fill;
     using FillMethod = gfx::FillMethod;
     using TextStyle = gfx::TextStyle;
+    using Region = gfx::Region;
 
     // Accelerated (vsynced) when available, else the window's software renderer. Null on failure.
     static std::unique_ptr<RenderDevice> create_for_window(SDL_Window* window);
@@ -81,6 +82,9 @@ public:
 
     // Textured, alpha blended, tint multiplies the image. An invalid id draws nothing.
     void draw_sprite(SpriteId id, const Quad& quad, Color tint, const Fill& fill = {});
+    // Only the region's part of the sprite, where the whole sprite's quad puts it; the picture
+    // keeps the detail of the whole sprite at that size. Fewer than 3 points draw nothing.
+    void draw_sprite_region(SpriteId id, const Quad& quad, Color tint, const Region& region);
     void draw_quad(const Quad& quad, Color color);
     void draw_line(Vec2 a, Vec2 b, Color color, float width_px);
 

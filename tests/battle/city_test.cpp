@@ -2,17 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "battle/city/building_spawner.h"
 #include "battle/city/buildings.h"
+#include "battle/city/explode_building.h"
 #include "battle/director/gm.h"
 #include "battle/events/event_manager.h"
 #include "battle/wallet/gmaster.h"
 #include "engine/core/physics2d.h"
+#include "engine/core/sprite_renderer.h"
 #include "engine/core/world.h"
+#include "game/ids.h"
 #include "tests/fixtures/headless.h"
 
 namespace {
@@ -438,6 +442,86 @@ TEST_F(SpawnerTest, ShortWiringPlacesWhatItCan) {
     EXPECT_EQ(city(), std::vector<std::string>{"oil"});
     load_battle("Rage", 3, 0);
     EXPECT_TRUE(city().empty());
+}
+
+// --- debris: a fallen building of a battle scene breaks its own picture apart ---
+
+class DebrisTest : public CityTest {
+protected:
+    std::vector<eng::GameObject*> fragments() {
+        std::vector<eng::GameObject*> out;
+        world().for_each_object([&](eng::GameObject& o) {
+            if (o.name() == "Fragment" && !o.destroy_requested()) out.push_back(&o);
+        });
+        return out;
+    }
+    static float area(const eng::SpriteRenderer& r) {
+        const eng::Vec2* p = r.region();
+        return 0.5f * std::fabs((p[1].x - p[0].x) * (p[2].y - p[0].y) -
+                                (p[2].x - p[0].x) * (p[1].y - p[0].y));
+    }
+};
+
+TEST_F(DebrisTest, EveryBuildingKindShattersItsOwnPictureOutwardAndFadesAway) {
+    ASSERT_TRUE(load_scene(ids::scene::kUsa));
+    auto* spawner = world().find_object_of_type<BuildingSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    std::vector<eng::GameObject*> kinds;
+    for (auto& t : spawner->building) kinds.push_back(t.get());
+    for (auto& t : spawner->rage_buildings) kinds.push_back(t.get());
+    for (auto* t : {spawner->capital.get(), spawner->bank.get(), spawner->oil_rig.get()})
+        kinds.push_back(t);
+    ASSERT_EQ(kinds.size(), 9u);
+
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        ASSERT_NE(kinds[i], nullptr);
+        const eng::GameObject& kind = *kinds[i];
+        SCOPED_TRACE(kind.name());
+        const auto& look = *kind.get_component<eng::SpriteRenderer>();
+        // Over the city, one site at a time, well before the first salvo.
+        const eng::Vec3 base{-32.0f + 8.0f * float(i), 0, 0};
+        Obj b = spawn(base, kinds[i]);
+        b->get_component<buildings>()->shield->set_active(false);
+        Obj m = munition("missile");
+        m->transform().set_position(eng::Vec2{base.x, base.y + 2});  // into its body
+        step(4);  // the hit, then a physics step after the blast
+        ASSERT_FALSE(standing(b));
+        world().destroy(m.get());
+
+        std::vector<eng::GameObject*> frags = fragments();
+        ASSERT_GE(frags.size(), 12u);
+        float whole = 0, rise = 0;
+        for (eng::GameObject* f : frags) {
+            const auto* r = f->get_component<eng::SpriteRenderer>();
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->sprite(), look.sprite()) << "drawn with the fallen building's picture";
+            EXPECT_EQ(r->size, look.size);
+            ASSERT_EQ(r->region_count(), 3);
+            whole += area(*r);
+            // Thrown away from where the building stood.
+            eng::Vec2 v = f->get_component<eng::Rigidbody2D>()->velocity();
+            float dx = f->transform().position().x - base.x;
+            if (std::fabs(dx) > 0.2f) EXPECT_GT(v.x * dx, 0) << "outward";
+            rise += v.y;
+        }
+        EXPECT_NEAR(whole, 1, 1e-3f) << "together they are the whole picture";
+        EXPECT_GT(rise, 0) << "up from its base";
+
+        // The ruin that carries the debris stays; its picture is hidden.
+        eng::GameObject* debris = world().find("Debris");
+        ASSERT_NE(debris, nullptr);
+        EXPECT_TRUE(debris->get_component<ExplodeBuilding>()->_explodable);
+        EXPECT_FALSE(debris->get_component<eng::SpriteRenderer>()->enabled());
+
+        if (i + 1 < kinds.size()) {  // clear the way for the next kind
+            for (eng::GameObject* f : frags) world().destroy(f);
+            world().destroy(debris->transform().parent()->game_object());
+            step();
+        }
+    }
+    step_seconds(2.3f);
+    EXPECT_TRUE(fragments().empty()) << "gone after their fade";
+    EXPECT_NE(world().find("Debris"), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/log.h"
 #include "engine/core/camera.h"
 #include "engine/core/physics2d.h"
 #include "engine/core/sprite_renderer.h"
@@ -117,6 +118,26 @@ TEST_F(Contacts, ScaleChangeRebuildsWithoutReFiring) {
     a.transform().set_local_scale({2, 2, 1});
     frames(2);
     EXPECT_EQ(hits.size(), 2u);
+}
+
+TEST_F(Contacts, PolygonGivenItsPointsAfterWakingStillCollides) {
+    // A polygon added to a live object has no outline yet; its points must still make it.
+    log::Capture quiet;  // the refusal of the empty outline is warned about
+    GameObject& a = make("a", Kind::None, {0, 0});
+    GameObject& p = world.create("p");
+    p.transform().set_position(Vec2{3, 0});
+    auto& rb = p.add_component<Rigidbody2D>();
+    rb.set_gravity_scale(0);
+    auto& poly = p.add_component<PolygonCollider2D>();
+    poly.set_points({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}});
+    EXPECT_NEAR(poly.bounds().w, 1, 1e-4f);
+    p.transform().set_position(Vec2{0.6f, 0});
+    frames(2);
+    EXPECT_EQ(a.get_component<Hits>()->hits, std::vector<std::string>{"p"});
+    poly.set_enabled(false);
+    poly.set_enabled(true);
+    frames(2);
+    EXPECT_EQ(a.get_component<Hits>()->hits.size(), 2u) << "enters again after coming back";
 }
 
 TEST_F(Contacts, BodiesMoveTransformsAndKinematicChildrenRide) {

@@ -10,6 +10,7 @@ namespace {
 
 using Fill = RenderDevice::Fill;
 using FillMethod = RenderDevice::FillMethod;
+using Region = RenderDevice::Region;
 
 TEST_F(RenderTest, TintMultipliesTheSpriteAndBlendsByAlpha) {
     SpriteId sq = device->sprite("square");
@@ -106,6 +107,59 @@ TEST_F(RenderTest, FillsTrimTheSprite) {
         }
         EXPECT_FALSE(lit(kX + c.x_out, kY + c.y_out));
     }
+}
+
+// A fracture fragment: one convex part of the picture, at the place and detail of the whole.
+TEST_F(RenderTest, RegionDrawsOnlyItsPartOfThePicture) {
+    SpriteId arrow = device->sprite("test_arrow");
+    const Quad quad = Quad::from_rect(28, 28, 200, 200);
+    // Texture points of test_arrow (y down, 100 units) and where they land in the quad.
+    auto px = [](int x, int y) { return std::pair{28 + 2 * x, 28 + 2 * y}; };
+    const auto head = px(80, 65), shaft = px(30, 65), head_top = px(65, 40);
+
+    // The right half (u 0.6 .. 1): the head shows exactly where the whole arrow has it.
+    Region right;
+    right.count = 4;
+    right.p[0] = {0.6f, 0};
+    right.p[1] = {1, 0};
+    right.p[2] = {1, 1};
+    right.p[3] = {0.6f, 1};
+    device->draw_sprite_region(arrow, quad, Color::white(), right);
+    device->end_frame();
+    EXPECT_TRUE(lit(head.first, head.second));
+    EXPECT_TRUE(lit(head_top.first, head_top.second));
+    EXPECT_FALSE(lit(shaft.first, shaft.second)) << "the shaft lies outside the region";
+    EXPECT_NEAR(lit_share(28, 28, 120, 200), 0, 0.005f);
+
+    // A triangle of a plain square: its half and nothing else, also mirrored.
+    SpriteId sq = device->sprite("square");
+    Region lower_right;
+    lower_right.count = 3;
+    lower_right.p[0] = {0, 0};
+    lower_right.p[1] = {1, 0};
+    lower_right.p[2] = {1, 1};
+    Quad mirrored = quad;
+    std::swap(mirrored.p[0], mirrored.p[1]);
+    std::swap(mirrored.p[2], mirrored.p[3]);
+    for (bool plain : {true, false}) {
+        device->begin_frame(Color::black());
+        device->draw_sprite_region(sq, plain ? quad : mirrored, Color::white(), lower_right);
+        device->end_frame();
+        EXPECT_NEAR(lit_share(28, 28, 200, 200), 0.5f, 0.02f);
+        EXPECT_EQ(lit(28 + 180, 28 + 100), plain) << "right middle";
+        EXPECT_EQ(lit(28 + 20, 28 + 100), !plain) << "left middle";
+        EXPECT_FALSE(lit(28 + 100, 28 + 10)) << "top middle";
+    }
+
+    // Too few points, or too many, draw nothing.
+    device->begin_frame(Color::black());
+    Region bad = lower_right;
+    bad.count = 2;
+    device->draw_sprite_region(sq, quad, Color::white(), bad);
+    bad.count = kMaxRegionPoints + 1;
+    device->draw_sprite_region(sq, quad, Color::white(), bad);
+    device->end_frame();
+    EXPECT_EQ(lit_share(0, 0, kSize, kSize), 0.0f);
 }
 
 TEST_F(RenderTest, UnknownSpriteIsAMagentaPlaceholderWarnedOnce) {
