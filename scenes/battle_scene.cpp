@@ -27,6 +27,7 @@
 #include "scenes/battle_air_force.h"
 #include "scenes/battle_arsenal.h"
 #include "scenes/battle_controls.h"
+#include "scenes/templates/air_kit.h"
 #include "scenes/templates/city_ruins.h"
 
 namespace scenes {
@@ -177,6 +178,7 @@ void build_battle(World& w) {
 
     // --- effects ---
     GameObject& boom = explosion_template(w, "Explosion", "battle/explosion", 3, "explosion");
+    make_enemy_blast(boom, 3);
     GameObject& big_boom =
         explosion_template(w, "BuildingExplosion", "battle/explosion", 6, "building_collapse");
     GameObject& fire = w.create_template("Fire");
@@ -213,8 +215,10 @@ void build_battle(World& w) {
     gm.rage_enemy_missile_type2 = {&missile2, &missile1};
     AirKit kit;
     kit.explosion = &boom;
-    kit.small_explosion =
-        &explosion_template(w, "SmallExplosion", "battle/explosion_small", 1.5f, "explosion");
+    GameObject& small_boom =
+        explosion_template(w, "SmallExplosion", "battle/explosion_small", 1.5f, "explosion");
+    make_enemy_blast(small_boom, 1.5f);
+    kit.small_explosion = &small_boom;
     build_air_force(w, gm, kit, {&land0, &land1, &land2});
     auto& alarm = director.add_component<AudioSource>("alarm");
     alarm.play_on_awake = false;

@@ -17,18 +17,19 @@ void CameraShaker::on_disable() {
     }
 }
 
-// A new shake first finishes the running one, so the camera always returns to its rest point.
+// A new shake first jumps the camera's running tweens to their ends (a running shake back to its
+// rest point), without their completion callbacks.
 void CameraShaker::BuildingCameraShake() {
     eng::GameObject* cam = _camera.get();
     if (!cam) return;
-    eng::complete_tweens(*cam);
+    eng::complete_tweens(*cam, false);
     eng::shake_position(cam->transform(), 0.3f, position_strength, 10, 90, true, false);
 }
 
 void CameraShaker::NukeCameraShake() {
     eng::GameObject* cam = _camera.get();
     if (!cam) return;
-    eng::complete_tweens(*cam);
+    eng::complete_tweens(*cam, false);
     eng::shake_position(cam->transform(), 0.4f, nuke_position_strength, 10, 90, true, false)
         .loops(6, eng::LoopType::Yoyo);
 }

@@ -432,7 +432,7 @@ bool TweenManager::start(size_t i) {
     return true;
 }
 
-bool TweenManager::finish(size_t i) {
+bool TweenManager::finish(size_t i, bool call_back) {
     Item* it = &items_[i];
     if (it->dead) return false;
     if (!it->started) {
@@ -462,7 +462,7 @@ bool TweenManager::finish(size_t i) {
         if (it->dead) return false;
     }
     std::function<void()> done;
-    if (it->extra) done = std::move(it->extra->on_complete);
+    if (it->extra && call_back) done = std::move(it->extra->on_complete);
     end(*it);
     if (done) done();
     return true;
@@ -545,6 +545,14 @@ void TweenManager::clear_scene() {
 }
 
 int TweenManager::kill_tweens(const Object& target, bool complete) {
+    return end_tweens(target, complete, true);
+}
+
+int TweenManager::complete_tweens(const Object& target, bool with_callbacks) {
+    return end_tweens(target, true, with_callbacks);
+}
+
+int TweenManager::end_tweens(const Object& target, bool complete, bool call_back) {
     ++depth_;
     int count = 0;
     size_t n = items_.size();  // tweens started by completion callbacks stay
@@ -552,7 +560,7 @@ int TweenManager::kill_tweens(const Object& target, bool complete) {
         Item& it = items_[i];
         if (it.dead || it.target.get() != &target) continue;
         if (complete) {
-            if (finish(i)) ++count;
+            if (finish(i, call_back)) ++count;
         } else {
             end(it);
             ++count;
@@ -561,8 +569,6 @@ int TweenManager::kill_tweens(const Object& target, bool complete) {
     --depth_;
     return count;
 }
-
-int TweenManager::complete_tweens(const Object& target) { return kill_tweens(target, true); }
 
 size_t TweenManager::active_count() const { return live_; }
 
@@ -801,9 +807,9 @@ int kill_tweens(const Object& target, bool complete) {
     return m ? m->kill_tweens(target, complete) : 0;
 }
 
-int complete_tweens(const Object& target) {
+int complete_tweens(const Object& target, bool with_callbacks) {
     TweenManager* m = current_manager();
-    return m ? m->complete_tweens(target) : 0;
+    return m ? m->complete_tweens(target, with_callbacks) : 0;
 }
 
 void delayed_call(float delay, std::function<void()> fn, bool ignore_time_scale) {

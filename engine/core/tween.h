@@ -70,7 +70,8 @@ public:
     // The end value is an offset from the start value.
     Tween& relative(bool on = true);
     Tween& delay(float seconds);
-    // Called once when the last play ends, or by complete(); never when killed or dropped.
+    // Called once when the last play ends, or by complete(); never when killed, dropped or
+    // completed by target without callbacks.
     Tween& on_complete(std::function<void()> fn);
     // Called after every frame's new value is written.
     Tween& on_update(std::function<void()> fn);
@@ -109,8 +110,11 @@ public:
     void clear_scene();
 
     // By target (a transform tween's target is its GameObject). Return how many were ended.
+    // Killing with complete = true completes them, with their completion callbacks.
     int kill_tweens(const Object& target, bool complete = false);
-    int complete_tweens(const Object& target);
+    // Jumps every tween of the target to the end of its last play; with_callbacks = false ends
+    // them there without their completion callbacks.
+    int complete_tweens(const Object& target, bool with_callbacks = true);
     // Tweens not yet ended.
     size_t active_count() const;
 
@@ -128,7 +132,9 @@ private:
     Item* find(uint32_t slot, uint32_t gen);
     void step(size_t i, float dt);
     bool start(size_t i);  // false when the tween was ended during its start
-    bool finish(size_t i);  // jumps to the end and calls back; false when dropped instead
+    // Jumps to the end and calls back (unless call_back is false); false when dropped instead.
+    bool finish(size_t i, bool call_back = true);
+    int end_tweens(const Object& target, bool complete, bool call_back);
     void end(Item& it);     // ends without callbacks
     void compact();
 
@@ -175,7 +181,7 @@ Tween shake_position(Transform& t, float duration, float strength, int vibrato =
                      float randomness = 90, bool fade_out = true, bool snapping = false);
 
 int kill_tweens(const Object& target, bool complete = false);
-int complete_tweens(const Object& target);
+int complete_tweens(const Object& target, bool with_callbacks = true);
 
 // A call after a delay (real seconds unless ignore_time_scale is false). It outlives a scene
 // load, so a button can load the next scene through it.

@@ -1,5 +1,6 @@
 #include "scenes/templates/bombs.h"
 
+#include <algorithm>
 #include <string>
 
 #include "battle/attackers/bombcontrol.h"
@@ -59,12 +60,30 @@ GameObject& build_guided_bomb_template(eng::World& w, const AirKit& kit) {
 
 GameObject& build_napalm_fire_template(eng::World& w, const AirKit& kit) {
     GameObject& t = w.create_template("NapalmFire");
-    if (const GameObject* boom = kit.explosion.get()) t.set_tag(boom->tag());
-    auto& sr = t.add_component<eng::SpriteRenderer>("battle/explosion", Vec2{4.2f, 3.4f});
+    constexpr Vec2 kDrawn{4.2f, 3.4f};
+    auto& sr = t.add_component<eng::SpriteRenderer>("battle/explosion", kDrawn);
     sr.sorting_order = kAirExplosions;
     sr.color = {1.0f, 0.62f, 0.3f, 1};
     t.add_component<eng::AudioSource>("big_explosion").play_on_awake = true;
     t.add_component<ExpTimer>().end_exp_time = 2.5f;  // burning on open ground
+    // It burns what it reaches as the kit's explosion does.
+    if (const GameObject* boom = kit.explosion.get()) {
+        if (boom->compare_tag(ids::tag::kEnemySmallExp))
+            make_enemy_blast(t, std::min(kDrawn.x, kDrawn.y));
+        else
+            t.set_tag(boom->tag());
+    }
+    return t;
+}
+
+// The flash of a cluster shell opening: only a sight and a sound, so it spares the submunitions
+// it releases.
+GameObject& build_cluster_burst_template(eng::World& w) {
+    GameObject& t = w.create_template("ClusterBurst");
+    t.add_component<eng::SpriteRenderer>("battle/explosion_small", Vec2{1.5f, 1.5f})
+        .sorting_order = kAirExplosions;
+    t.add_component<eng::AudioSource>("explosion").play_on_awake = true;
+    t.add_component<ExpTimer>().end_exp_time = 0.8f;
     return t;
 }
 
@@ -103,7 +122,7 @@ GameObject& build_cluster_bomb_template(eng::World& w, const AirKit& kit,
     b.missileExp = kit.explosion;
     b.isClusterArtillery = true;
     b.submunition = sub;
-    b.submunition_detach_explosion = kit.small_explosion;
+    b.submunition_detach_explosion = &build_cluster_burst_template(w);
     for (int i = 0; i < kClusterSpawnPoints; ++i) {
         GameObject& p = w.create_template("SpawnPoint" + std::to_string(i), &t.transform());
         // Staggered along the casing so the bomblets leave spread out.

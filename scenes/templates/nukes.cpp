@@ -64,7 +64,9 @@ GameObject& build_nuke_explosion_template(World& w) {
 }
 
 GameObject& build_midair_nuke_explosion_template(World& w) {
-    return burst_template(w, "NukeAirBurst", "battle/explosion", 6, "big_explosion", 1.5f);
+    GameObject& t = burst_template(w, "NukeAirBurst", "battle/explosion", 6, "big_explosion", 1.5f);
+    make_enemy_blast(t, 6);  // what is left of it in the air still burns what it touches
+    return t;
 }
 
 GameObject& build_nuke_bomb_template(World& w, const AirKit& kit, NukeFlight flight) {

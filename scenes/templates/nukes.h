@@ -13,7 +13,8 @@ namespace scenes {
 inline constexpr float kNukeBlastLife = 3.0f;  // seconds of game time
 eng::GameObject& build_nuke_explosion_template(eng::World& w);
 
-// The fireball of a nuclear munition shot down in the air: no collider, removes itself.
+// The fireball of a nuclear munition shot down in the air: an enemy blast (make_enemy_blast)
+// that removes itself.
 eng::GameObject& build_midair_nuke_explosion_template(eng::World& w);
 
 enum class NukeFlight { FreeFall, Guided };

@@ -591,7 +591,11 @@ TEST_F(Bombs, BombTemplatesFillTheKit) {
             EXPECT_EQ(b->missileExp.get(), boom_);
         }
         if (r.cluster) {
-            EXPECT_EQ(b->submunition_detach_explosion.get(), &small);
+            // Its burst is a flash of its own: a kill tag there would bring down the
+            // submunitions it releases.
+            ASSERT_TRUE(b->submunition_detach_explosion);
+            EXPECT_EQ(b->submunition_detach_explosion->tag(), "Untagged");
+            EXPECT_FALSE(b->submunition_detach_explosion->get_component<eng::Collider2D>());
             ASSERT_EQ(b->submunition_spawn_points.size(), size_t(scenes::kClusterSpawnPoints));
             for (auto& p : b->submunition_spawn_points)
                 EXPECT_EQ(p->transform().parent(), &r.tmpl->transform());

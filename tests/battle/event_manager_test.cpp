@@ -260,6 +260,27 @@ TEST_F(ShakeTest, NewShakeCutsTheRunningOneShort) {
     EXPECT_NEAR(seconds_to_rest(), 0.3f, 0.03f);
 }
 
+TEST_F(ShakeTest, ShakeCompletesTheCameraTweensWithoutTheirCallbacks) {
+    for (bool nuke : {false, true}) {
+        SCOPED_TRACE(nuke ? "nuclear shake" : "building shake");
+        cam->transform().set_local_position(rest);
+        const eng::Vec3 end = rest + eng::Vec3{0, 2, 0};
+        int done = 0;
+        eng::Tween pan =
+            eng::tween_local_move(cam->transform(), end, 5).on_complete([&] { ++done; });
+        step(3);
+        nuke ? hub->FireNukeCameraShakeEvent() : hub->FireBuildingCameraShakeEvent();
+        EXPECT_FALSE(pan.is_active());
+        EXPECT_EQ(cam->transform().local_position(), end) << "jumped to its end";
+        EXPECT_EQ(done, 0) << "its completion callback never runs";
+        EXPECT_EQ(tweens(), 1u) << "only the new shake runs";
+        EXPECT_TRUE(step_until([&] { return tweens() == 0; }, 300));
+        EXPECT_LT((cam->transform().local_position() - end).length(), 1e-5f)
+            << "the shake settles where the pan ended";
+        EXPECT_EQ(done, 0);
+    }
+}
+
 TEST_F(ShakeTest, PausedGameFreezesTheShake) {
     hub->FireNukeCameraShakeEvent();
     step(5);

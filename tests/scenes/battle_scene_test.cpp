@@ -70,11 +70,14 @@ TEST_F(Battle, UndefendedCityFallsAndTheResultsPay) {
     EXPECT_EQ(GM::mission_end_state, 0) << "failed";
     EXPECT_GT(GM::lostInfra, 9);
     step(2);
-    // Twice the battle's cash (none without kills) plus level x 1000.
-    EXPECT_EQ(eng::prefs().get_string("MyCash"), "1500");
-    EXPECT_EQ(eng::prefs().get_int("totalmissilehits", -1), 0) << "lifetime counters stored";
+    // Twice the battle's cash plus level x 1000. Undefended, the only kills are attackers caught
+    // in the explosions of others.
+    const std::string paid = std::to_string(500 + 2 * GM::Cash + 1000);
+    EXPECT_EQ(eng::prefs().get_string("MyCash"), paid);
+    EXPECT_EQ(eng::prefs().get_int("totalmissilehits", -1), GM::missilehit)
+        << "lifetime counters stored";
     restart();
-    EXPECT_EQ(eng::prefs().get_string("MyCash"), "1500") << "paid once and kept";
+    EXPECT_EQ(eng::prefs().get_string("MyCash"), paid) << "paid once and kept";
 }
 
 TEST_F(Battle, RageEndsWhenItsProtectedBuildingFalls) {

@@ -289,15 +289,17 @@ TEST_F(Tweens, SeveralTweensOnOneTransformRunIndependently) {
 }
 
 TEST_F(Tweens, KillAndCompleteByTarget) {
-    enum class Act { Kill, KillCompleting, Complete };
+    enum class Act { Kill, KillCompleting, Complete, CompleteSilently };
     struct Case {
         const char* name;
         Act act;
         bool at_end;
+        bool calls_back;
     } cases[] = {
-        {"kill", Act::Kill, false},
-        {"kill completing", Act::KillCompleting, true},
-        {"complete", Act::Complete, true},
+        {"kill", Act::Kill, false, false},
+        {"kill completing", Act::KillCompleting, true, true},
+        {"complete", Act::Complete, true, true},
+        {"complete without callbacks", Act::CompleteSilently, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,7 +317,8 @@ TEST_F(Tweens, KillAndCompleteByTarget) {
         frames(5);
         int n = c.act == Act::Kill             ? kill_tweens(o)
                 : c.act == Act::KillCompleting ? kill_tweens(o, true)
-                                               : complete_tweens(o);
+                : c.act == Act::Complete       ? complete_tweens(o)
+                                               : complete_tweens(o, false);
         EXPECT_EQ(n, 2);
         EXPECT_FALSE(move.is_active());
         EXPECT_FALSE(grow.is_active());
@@ -323,13 +326,13 @@ TEST_F(Tweens, KillAndCompleteByTarget) {
         // Completing jumps to the end of the last play, even of a tween still in its delay.
         EXPECT_NEAR(o.transform().position().x, c.at_end ? 4.0f : 1.0f, 1e-4f);
         EXPECT_EQ(o.transform().local_scale(), c.at_end ? Vec3(3, 3, 3) : Vec3(1, 1, 1));
-        EXPECT_EQ(done, c.at_end ? 2 : 0);
+        EXPECT_EQ(done, c.calls_back ? 2 : 0);
         Vec3 held = o.transform().position();
         move.complete();  // stale handles do nothing
         move.kill();
         frames(60);
         EXPECT_EQ(o.transform().position(), held);
-        EXPECT_EQ(done, c.at_end ? 2 : 0);
+        EXPECT_EQ(done, c.calls_back ? 2 : 0);
         EXPECT_EQ(kill_tweens(o), 0);
     }
 }
