@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/prefs/pref_store.h"
 #include "tests/fixtures/headless.h"
 
 namespace {
@@ -82,6 +83,30 @@ TEST(Cli, ScreenshotAndInputScriptHeadless) {
             script.string());
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.out.find("line 1"), std::string::npos) << r.out;
+}
+
+// Two copies of the game on one data folder would each overwrite the other's progress.
+TEST(Cli, SecondCopyOnTheSameDataFolderIsRefused) {
+    testing_support::TempDir dir;
+    eng::PrefStore running;  // the first copy, as far as the folder can tell
+    ASSERT_TRUE(running.open(dir.path()));
+    running.set_string("MyCash", "777");
+    running.set_int("IsCashStorageMoved", 1);
+    ASSERT_TRUE(running.flush());
+
+    RunResult r = run_cli("--headless --frames 5 --report --data-dir " + dir.path().string());
+    EXPECT_NE(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("air-defence: the data folder " + dir.path().string() +
+                         " is in use by another copy of the game\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_FALSE(report_of(r.out).is_object()) << "it did not run";
+    EXPECT_EQ(running.get_string("MyCash"), "777");
+
+    running.close();
+    r = run_cli("--headless --frames 5 --report --data-dir " + dir.path().string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(report_of(r.out)["MyCash"], 777);
 }
 
 }  // namespace
