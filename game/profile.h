@@ -2,7 +2,8 @@
 // The profile's stored value forms, read and written the same way by every screen:
 //  - a boolean is the int 1 or 0 and reads true only when it is exactly 1;
 //  - a "bought" flag is the text "Yes" or "No" (absent reads "No");
-//  - cash is plain decimal digits under "MyCash" (anything that does not parse reads 0);
+//  - cash is plain decimal digits under "MyCash", read as a decimal number with its fraction
+//    dropped (anything that does not parse reads 0);
 //  - diamonds are an int under "diamond".
 // All of them go through eng::prefs().
 #include <string>
@@ -30,7 +31,8 @@ void set_bought(std::string_view key, bool bought);
 std::string bought_key(std::string_view weapon_id);
 bool weapon_bought(std::string_view weapon_id);
 
-// Cash under "MyCash": garbage, fractions and overflow read as 0.
+// Cash under "MyCash" (eng::Money::parse): "1500.5" and "+1500" read 1500; garbage and overflow
+// read as 0.
 eng::Money read_cash();
 void write_cash(eng::Money cash);
 

@@ -29,7 +29,11 @@ int saturate(std::int64_t v) {
 
 void add_to_counter(std::string_view key, int battle_count) {
     eng::PrefStore& p = eng::prefs();
-    p.set_int(key, saturate(std::int64_t(p.get_int(key, 0)) + battle_count));
+    // A count stored wider than an int (a profile from elsewhere) would read as the default and
+    // be overwritten by this battle alone: it is left whole instead.
+    const std::int64_t stored = p.get_int64(key, 0);
+    if (stored < INT_MIN || stored > INT_MAX) return;
+    p.set_int(key, saturate(stored + battle_count));
 }
 
 void show(const eng::Ref<eng::GameObject>& obj, bool on) {
@@ -42,6 +46,7 @@ void GMstats::awake() { gPGSManager = GPGSManager::find(); }
 
 void GMstats::start() {
     Gmaster::CashToDecimal();
+    storedCash_ = Gmaster::cash.value();  // what "MyCash" reads as now
     isDoubleCashAvailable = true;
 
     cash = saturate(std::int64_t(GM::Cash) * 2);
@@ -73,14 +78,13 @@ void GMstats::start() {
 
 void GMstats::update() {
     // Keeps "MyCash" equal to the wallet, also after a payment made here that wasn't stored.
-    // The text is rebuilt only when the amount changes; storing the same text is free.
-    std::int64_t now = Gmaster::cash.value();
-    if (!storedOnce_ || now != storedCash_) {
-        storedCashText_ = Gmaster::cash.to_text();
+    // Only a changed amount is written: a stored text that reads as another amount ("1500.5"
+    // reads 1500, "abc" reads 0) stays as it is until the wallet really changes.
+    const std::int64_t now = Gmaster::cash.value();
+    if (now != storedCash_) {
+        Gmaster::StoreCash();
         storedCash_ = now;
-        storedOnce_ = true;
     }
-    eng::prefs().set_string(profile::kCashKey, storedCashText_);
 
     if (eng::Button* button = doubleCash.get()) button->interactable = isDoubleCashAvailable;
     show(noInternet, false);
@@ -91,8 +95,8 @@ void GMstats::WriteReport(eng::Report& report) {
     eng::PrefStore& p = eng::prefs();
     report.set(profile::kCashKey, profile::read_cash().value());
     report.set(profile::kDiamondKey, p.get_int(profile::kDiamondKey, 0));
-    report.set(kMissileHitsKey, p.get_int(kMissileHitsKey, 0));
-    report.set(kBombsKey, p.get_int(kBombsKey, 0));
-    report.set(kJetHitsKey, p.get_int(kJetHitsKey, 0));
-    report.set(kNukesKey, p.get_int(kNukesKey, 0));
+    report.set(kMissileHitsKey, p.get_int64(kMissileHitsKey, 0));
+    report.set(kBombsKey, p.get_int64(kBombsKey, 0));
+    report.set(kJetHitsKey, p.get_int64(kJetHitsKey, 0));
+    report.set(kNukesKey, p.get_int64(kNukesKey, 0));
 }

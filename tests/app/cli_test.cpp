@@ -85,6 +85,23 @@ TEST(Cli, ScreenshotAndInputScriptHeadless) {
     EXPECT_NE(r.out.find("line 1"), std::string::npos) << r.out;
 }
 
+// A battle reached before the menu ever ran stores its pay as text; the menu's first wallet must
+// keep it, not move an int that is not there.
+TEST(Cli, CashWonBeforeTheFirstMenuSurvivesIt) {
+    testing_support::TempDir dir;
+    const std::string data = " --report --data-dir " + dir.path().string();
+    RunResult battle = run_cli("--headless --scene 8 --level 1 --waves 3 --weapon Patriot "
+                               "--autoplay --seconds 300" + data);
+    ASSERT_EQ(battle.code, 0) << battle.out;
+    const auto won = report_of(battle.out)["MyCash"];
+    ASSERT_TRUE(won.is_number_integer()) << battle.out;
+    ASSERT_GT(won.get<std::int64_t>(), 0);
+
+    RunResult menu = run_cli("--headless --scene 0 --frames 5" + data);
+    ASSERT_EQ(menu.code, 0) << menu.out;
+    EXPECT_EQ(report_of(menu.out)["MyCash"], won);
+}
+
 // Two copies of the game on one data folder would each overwrite the other's progress.
 TEST(Cli, SecondCopyOnTheSameDataFolderIsRefused) {
     testing_support::TempDir dir;
