@@ -35,7 +35,8 @@ void set(const keys::CashKey& key, eng::Money cash) {
 
 bool get_bool(std::string_view key, bool def) {
     // The default goes in as its own stored form, so only an absent key yields it.
-    return eng::prefs().get_int(key, def ? 1 : 0) == 1;
+    // Read whole, so an int wider than 32 bits is no absent key.
+    return eng::prefs().get_int64(key, def ? 1 : 0) == 1;
 }
 
 void set_bool(std::string_view key, bool value) { eng::prefs().set_int(key, value ? 1 : 0); }

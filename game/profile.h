@@ -2,7 +2,8 @@
 // The profile's stored value forms, read and written the same way by every screen:
 //  - a boolean is the int 1 or 0 and reads true only when it is exactly 1;
 //  - a "bought" flag is the text "Yes" or "No" (absent reads "No");
-//  - cash is plain decimal digits under "MyCash" (anything that does not parse reads 0);
+//  - cash is plain decimal digits under "MyCash", read as a decimal number with its fraction
+//    dropped (anything that does not parse reads 0);
 //  - diamonds are an int under "diamond".
 // All of them go through eng::prefs(). The keys, their forms and defaults are in
 // game/profile_keys.h; get and set below read each with its own default.
@@ -43,7 +44,8 @@ void set_bought(std::string_view key, bool bought);
 // Whether a weapon is owned: its "bought" flag, the starter weapon always.
 bool weapon_bought(std::string_view weapon_id);
 
-// Cash under "MyCash": garbage, fractions and overflow read as 0.
+// Cash under "MyCash" (eng::Money::parse): "1500.5" and "+1500" read 1500; garbage and overflow
+// read as 0.
 eng::Money read_cash();
 void write_cash(eng::Money cash);
 

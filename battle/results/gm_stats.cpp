@@ -25,7 +25,11 @@ int saturate(std::int64_t v) {
 
 void add_to_counter(const keys::IntKey& key, int battle_count) {
     eng::PrefStore& p = eng::prefs();
-    p.set_int(key.text, saturate(std::int64_t(p.get_int(key.text, key.def)) + battle_count));
+    // A count stored wider than an int (a profile from elsewhere) would read as the default and
+    // be overwritten by this battle alone: it is left whole instead.
+    const std::int64_t stored = p.get_int64(key.text, key.def);
+    if (stored < INT_MIN || stored > INT_MAX) return;
+    p.set_int(key.text, saturate(stored + battle_count));
 }
 
 void show(const eng::Ref<eng::GameObject>& obj, bool on) {
@@ -38,6 +42,7 @@ void GMstats::awake() { gPGSManager = GPGSManager::find(); }
 
 void GMstats::start() {
     Gmaster::CashToDecimal();
+    storedCash_ = Gmaster::cash.value();  // what "MyCash" reads as now
     isDoubleCashAvailable = true;
 
     cash = saturate(std::int64_t(GM::Cash) * 2);
@@ -69,14 +74,13 @@ void GMstats::start() {
 
 void GMstats::update() {
     // Keeps "MyCash" equal to the wallet, also after a payment made here that wasn't stored.
-    // The text is rebuilt only when the amount changes; storing the same text is free.
-    std::int64_t now = Gmaster::cash.value();
-    if (!storedOnce_ || now != storedCash_) {
-        storedCashText_ = Gmaster::cash.to_text();
+    // Only a changed amount is written: a stored text that reads as another amount ("1500.5"
+    // reads 1500, "abc" reads 0) stays as it is until the wallet really changes.
+    const std::int64_t now = Gmaster::cash.value();
+    if (now != storedCash_) {
+        Gmaster::StoreCash();
         storedCash_ = now;
-        storedOnce_ = true;
     }
-    eng::prefs().set_string(keys::MyCash.text, storedCashText_);
 
     if (eng::Button* button = doubleCash.get()) button->interactable = isDoubleCashAvailable;
     show(noInternet, false);
@@ -84,10 +88,11 @@ void GMstats::update() {
 
 // What the profile holds, the store being the authority for both wallet values.
 void GMstats::WriteReport(eng::Report& report) {
+    const eng::PrefStore& p = eng::prefs();
     report.set(keys::MyCash.text, profile::get(keys::MyCash).value());
     report.set(keys::Diamond.text, profile::get(keys::Diamond));
-    report.set(keys::TotalMissileHits.text, profile::get(keys::TotalMissileHits));
-    report.set(keys::BombsIntercepted.text, profile::get(keys::BombsIntercepted));
-    report.set(keys::JetHits.text, profile::get(keys::JetHits));
-    report.set(keys::NukesIntercepted.text, profile::get(keys::NukesIntercepted));
+    // Counters at full width: the report shows what is stored, even a value an int cannot hold.
+    for (const keys::IntKey* key : {&keys::TotalMissileHits, &keys::BombsIntercepted,
+                                    &keys::JetHits, &keys::NukesIntercepted})
+        report.set(key->text, p.get_int64(key->text, key->def));
 }

@@ -33,7 +33,5 @@ public:
     static void WriteReport(eng::Report& report);
 
 private:
-    bool storedOnce_ = false;
-    std::int64_t storedCash_ = 0;
-    std::string storedCashText_;
+    std::int64_t storedCash_ = 0;  // the amount "MyCash" holds, as last read or stored here
 };

@@ -33,9 +33,17 @@ void Gmaster::awake() {
 
 void Gmaster::start() {
     if (profile::get(keys::IsCashStorageMoved)) return;
-    // Earlier installs kept cash as an int under the same key; a text there reads as 0 here.
-    cash = cash + eng::Money(eng::prefs().get_int(keys::MyCash.text, 0));
-    StoreCash();
+    // Earlier installs kept cash as an int under the same key: only that form is moved. A text
+    // there is already the new form (a battle paid before any wallet screen ran) and stays as it
+    // is, readable or not; an empty key is a fresh install and gets "0".
+    const eng::PrefStore& p = eng::prefs();
+    const auto stored = p.type_of(keys::MyCash.text);
+    if (stored == eng::PrefStore::Type::Int) {
+        cash = cash + eng::Money(p.get_int64(keys::MyCash.text, 0));
+        StoreCash();
+    } else if (!stored) {
+        StoreCash();
+    }
     profile::set(keys::IsCashStorageMoved, true);
 }
 

@@ -31,8 +31,9 @@ public:
     eng::Ref<eng::Text> Gcashtext;
     eng::Ref<eng::Text> diamondText;
 
-    // Re-reads "MyCash" (default "0") into cashAsString and cash; a text that does not parse, or
-    // does not fit, gives 0 and stays stored as it is until the next payment overwrites it.
+    // Re-reads "MyCash" (default "0") into cashAsString and cash, as a decimal number whose
+    // fraction is dropped (eng::Money::parse); a text that does not parse, or does not fit, gives
+    // 0 and stays stored as it is until the next payment overwrites it.
     static void CashToDecimal();
     // Stores cash as plain digits under "MyCash" (what payers call right after changing cash).
     static void StoreCash();
@@ -41,7 +42,7 @@ public:
     void checkForUpdate(const platform::FetchResult& response);
 
     void awake() override;      // subscribes checkForUpdate and asks for a fetch
-    void start() override;      // the one-time move of cash from int to text
+    void start() override;      // the one-time move of cash from int to text (int form only)
     void update() override;     // re-reads and draws the wallet
     void on_destroy() override; // unsubscribes
 

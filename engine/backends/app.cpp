@@ -281,7 +281,13 @@ int run_app(const AppOptions& o, const GameHooks& hooks) {
     paths::set_data_dir(data);
     Settings::instance().load();
     seed_all(o.seed);
-    prefs().open(data);
+    if (!prefs().open(data) && prefs().folder_in_use()) {
+        std::fprintf(stderr,
+                     "air-defence: the data folder %s is in use by another copy of the game\n",
+                     data.string().c_str());
+        SDL_Quit();
+        return 1;
+    }
     audio::AudioSystem::instance().init();
 
     int code = 0;

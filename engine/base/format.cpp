@@ -93,8 +93,32 @@ bool parse_float(std::string_view text, float& out) {
 }
 
 Money Money::parse(std::string_view text) {
+    text = trim(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    auto digits = [](std::string_view s) {
+        for (char c : s)
+            if (c < '0' || c > '9') return false;
+        return true;
+    };
+    if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction)) return {};
+    // Summed downwards, so the most negative amount has room too.
     std::int64_t v = 0;
-    return parse_int(text, v) ? Money(v) : Money();
+    for (char c : whole) {
+        if (__builtin_mul_overflow(v, 10, &v) || __builtin_sub_overflow(v, c - '0', &v)) return {};
+    }
+    if (!negative) {
+        if (v == std::numeric_limits<std::int64_t>::min()) return {};
+        v = -v;
+    }
+    return Money(v);
 }
 
 bool Money::try_add(Money other) {

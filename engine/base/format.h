@@ -37,9 +37,10 @@ std::string plain_float(float value);
 bool parse_int(std::string_view text, std::int64_t& out);
 bool parse_float(std::string_view text, float& out);
 
-// Whole-number cash amount. The wallet keeps it as plain digits under a text key, so reading is
-// forgiving: anything that is not a whole number in range (garbage, "12.5", "+1", "1e5",
-// overflow) reads as 0.
+// Whole-number cash amount. The wallet keeps it as plain digits under a text key and reads that
+// text as a decimal number: surrounding whitespace, one leading sign and a fraction are taken, the
+// fraction dropped ("1500.5" and "+1500" read 1500, "-2.9" reads -2). Anything else (garbage,
+// "1,000", "1e5", a whole part past the 64-bit range) reads as 0.
 class Money {
 public:
     constexpr Money() = default;

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 
 namespace eng {
 namespace {
@@ -28,15 +31,89 @@ Json json_float(float value) {
     return Json(d);
 }
 
-bool parse_json(std::string_view text, Json& out) {
+namespace {
+// A first pass that builds nothing: it stops at the first event past a limit, so a refused
+// document costs one linear scan of its text at most.
+class LimitCheck final : public nlohmann::json_sax<Json> {
+public:
+    explicit LimitCheck(const JsonLimits& limits) : limits_(limits) {}
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return enter(); }
+    bool end_object() override { return leave(); }
+    bool start_array(std::size_t) override { return enter(); }
+    bool end_array() override { return leave(); }
+    bool key(string_t&) override {
+        if (++keys_ <= limits_.max_keys) return true;
+        why_ = "more than " + std::to_string(limits_.max_keys) + " keys";
+        return false;
+    }
+    bool parse_error(std::size_t, const std::string&, const Json::exception&) override {
+        why_ = "malformed";
+        return false;
+    }
+
+    const std::string& why() const { return why_; }
+
+private:
+    bool enter() {
+        if (++depth_ <= limits_.max_depth) return true;
+        why_ = "nested deeper than " + std::to_string(limits_.max_depth) + " levels";
+        return false;
+    }
+    bool leave() {
+        --depth_;
+        return true;
+    }
+
+    const JsonLimits& limits_;
+    int depth_ = 0;
+    std::size_t keys_ = 0;
+    std::string why_;
+};
+}  // namespace
+
+bool parse_json(std::string_view text, Json& out, const JsonLimits& limits, std::string* why) {
+    auto refuse = [&](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    if (text.size() > limits.max_bytes)
+        return refuse("larger than " + std::to_string(limits.max_bytes) + " bytes");
     try {
+        LimitCheck check(limits);
+        if (!Json::sax_parse(text.begin(), text.end(), &check))
+            return refuse(check.why().empty() ? "malformed" : check.why());
         Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
-        if (parsed.is_discarded()) return false;
+        if (parsed.is_discarded()) return refuse("malformed");
         out = std::move(parsed);
         return true;
     } catch (...) {
-        return false;
+        return refuse("malformed");
     }
+}
+
+bool read_json_file(const std::filesystem::path& file, Json& out, const JsonLimits& limits,
+                    std::string* why) {
+    auto refuse = [&](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(file, ec);
+    if (ec) return refuse("cannot read it");
+    if (bytes > limits.max_bytes)
+        return refuse("larger than " + std::to_string(limits.max_bytes) + " bytes");
+    std::ifstream in(file, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (in.bad() || !in.is_open()) return refuse("cannot read it");
+    return parse_json(text, out, limits, why);
 }
 
 bool json_to_int(const Json& value, std::int64_t& out) {

@@ -1,8 +1,6 @@
 #include "engine/base/localization.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/base/json.h"
 #include "engine/base/log.h"
@@ -26,12 +24,11 @@ void Localization::load() {
         const auto& file = it->path();
         std::error_code file_ec;
         if (file.extension() != ".json" || !it->is_regular_file(file_ec)) continue;
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
         Json doc;
-        if (!in || !parse_json(text.str(), doc) || !doc.is_object()) {
-            log::warning("localization: ignoring damaged " + file.string());
+        std::string why;
+        if (read_json_file(file, doc, {}, &why) && !doc.is_object()) why = "not an object";
+        if (!doc.is_object()) {
+            log::warning("localization: ignoring damaged " + file.string() + " (" + why + ")");
             continue;
         }
         std::string code = file.stem().string();

@@ -1,7 +1,7 @@
 #include "engine/base/settings.h"
 
-#include <fstream>
-#include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
@@ -16,26 +16,37 @@ bool read_file(const std::filesystem::path& file, bool required, Json& out) {
         if (required) log::warning("settings: missing " + file.string());
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
     Json parsed;
-    if (!in || !parse_json(text.str(), parsed) || !parsed.is_object()) {
-        log::warning("settings: ignoring damaged " + file.string());
+    std::string why;
+    if (read_json_file(file, parsed, {}, &why) && !parsed.is_object()) why = "not an object";
+    if (!parsed.is_object()) {
+        log::warning("settings: ignoring damaged " + file.string() + " (" + why + ")");
         return false;
     }
     out = std::move(parsed);
     return true;
 }
 
-// Objects merge field by field; any other value replaces what was there.
-void merge(Json& base, const Json& over) {
-    for (auto it = over.begin(); it != over.end(); ++it) {
-        auto found = base.find(it.key());
-        if (found != base.end() && found->is_object() && it->is_object()) {
-            merge(*found, *it);
-        } else {
-            base[it.key()] = *it;
+// Objects merge field by field; any other value replaces what was there. The overriding values
+// are moved, not copied, and nested objects wait in a list instead of a recursion.
+void merge(Json& base, Json&& over) {
+    std::vector<std::pair<Json*, Json*>> pending{{&base, &over}};
+    while (!pending.empty()) {
+        auto [into, from] = pending.back();
+        pending.pop_back();
+        for (auto it = from->begin(); it != from->end(); ++it) {
+            auto found = into->find(it.key());
+            if (found == into->end()) {
+                into->emplace(it.key(), std::move(*it));
+            } else if (!found->is_object() || !it->is_object()) {
+                *found = std::move(*it);
+            }
+        }
+        // Only now, with no key left to add to this object, are pointers to its members stable.
+        for (auto it = from->begin(); it != from->end(); ++it) {
+            if (!it->is_object()) continue;  // moved over above, or never an object
+            auto found = into->find(it.key());
+            if (found != into->end() && found->is_object()) pending.emplace_back(&*found, &*it);
         }
     }
 }
@@ -52,7 +63,8 @@ void Settings::load() {
     Json values = Json::object();
     read_file(paths::assets_dir() / "settings.json", true, values);
     Json over;
-    if (read_file(paths::data_dir() / "settings.json", false, over)) merge(values, over);
+    if (read_file(paths::data_dir() / "settings.json", false, over))
+        merge(values, std::move(over));
     values_ = std::move(values);
 }
 

@@ -1,7 +1,13 @@
 #include "engine/prefs/pref_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -16,6 +22,8 @@ namespace {
 constexpr const char* kFile = "profile.db";
 constexpr const char* kBackup = "profile.db.bak";
 constexpr const char* kBackupTemp = "profile.db.bak.tmp";
+// One game per data folder: two would each take the other's writes for their own.
+constexpr const char* kLockFile = "profile.lock";
 // Files SQLite keeps beside a database. A WAL left beside a damaged file must travel with it:
 // SQLite would otherwise replay it into the copy restored in its place.
 constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
@@ -90,23 +98,24 @@ fs::path set_aside(const fs::path& file) {
 
 std::string errmsg(sqlite3* db, int rc) { return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc); }
 
-bool exec(sqlite3* db, const char* sql, std::string& why) {
+// These return SQLite's result code (SQLITE_OK on success) and fill why on failure.
+int exec(sqlite3* db, const char* sql, std::string& why) {
     char* message = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-    if (rc == SQLITE_OK) return true;
-    why = message ? message : sqlite3_errstr(rc);
+    if (rc != SQLITE_OK) why = message ? message : sqlite3_errstr(rc);
     sqlite3_free(message);
-    return false;
+    return rc;
 }
 
 // Runs a statement and returns its first column of its first row ("" when there is none).
-bool query_text(sqlite3* db, const char* sql, std::string& out, std::string& why) {
+int query_text(sqlite3* db, const char* sql, std::string& out, std::string& why) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
         why = sqlite3_errmsg(db);
-        return false;
+        return rc;
     }
-    const int rc = sqlite3_step(st);
+    rc = sqlite3_step(st);
     out.clear();
     if (rc == SQLITE_ROW) {
         if (auto* text = sqlite3_column_text(st, 0)) out = reinterpret_cast<const char*>(text);
@@ -114,14 +123,20 @@ bool query_text(sqlite3* db, const char* sql, std::string& out, std::string& why
         why = sqlite3_errmsg(db);
     }
     sqlite3_finalize(st);
-    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-bool prepare(sqlite3* db, const char* sql, sqlite3_stmt** st, std::string& why) {
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) == SQLITE_OK)
-        return true;
-    why = sqlite3_errmsg(db);
-    return false;
+int prepare(sqlite3* db, const char* sql, sqlite3_stmt** st, std::string& why) {
+    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
+    if (rc != SQLITE_OK) why = sqlite3_errmsg(db);
+    return rc;
+}
+
+// Only SQLite's own verdict on the bytes makes a file damaged. Busy, locked, no permission or
+// an I/O error say nothing about the profile in it.
+bool says_damaged(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 bool same_bits(float a, float b) {
@@ -159,6 +174,12 @@ void PrefStore::mark_dirty(Entry& entry) {
 
 int PrefStore::get_int(std::string_view key, int def) const {
     const Value* v = find(key);
+    if (!v || v->type != Type::Int || v->i < INT_MIN || v->i > INT_MAX) return def;
+    return int(v->i);
+}
+
+std::int64_t PrefStore::get_int64(std::string_view key, std::int64_t def) const {
+    const Value* v = find(key);
     return v && v->type == Type::Int ? v->i : def;
 }
 
@@ -174,7 +195,23 @@ std::string PrefStore::get_string(std::string_view key, std::string_view def) co
 
 bool PrefStore::has_key(std::string_view key) const { return find(key) != nullptr; }
 
-void PrefStore::set_int(std::string_view key, int value) {
+std::optional<PrefStore::Type> PrefStore::type_of(std::string_view key) const {
+    const Value* v = find(key);
+    return v ? std::optional<Type>(v->type) : std::nullopt;
+}
+
+std::vector<PrefStore::StoredKey> PrefStore::keys() const {
+    std::vector<StoredKey> out;
+    out.reserve(values_.size());
+    for (const auto& [key, value] : values_) out.push_back({key, value.type});
+    std::sort(out.begin(), out.end(),
+              [](const StoredKey& a, const StoredKey& b) { return a.key < b.key; });
+    return out;
+}
+
+void PrefStore::set_int(std::string_view key, int value) { set_int64(key, value); }
+
+void PrefStore::set_int64(std::string_view key, std::int64_t value) {
     Entry* e = lookup(key);
     if (e && e->second.type == Type::Int && e->second.i == value) return;
     if (!e) e = &insert(key);
@@ -221,7 +258,7 @@ bool PrefStore::flush() {
             sqlite3_bind_int(upsert_, 2, int(v.type));
             switch (v.type) {
                 case Type::Int:
-                    sqlite3_bind_int(upsert_, 3, v.i);
+                    sqlite3_bind_int64(upsert_, 3, v.i);
                     sqlite3_bind_null(upsert_, 4);
                     sqlite3_bind_null(upsert_, 5);
                     break;
@@ -293,6 +330,7 @@ bool PrefStore::checkpoint() {
 bool PrefStore::open(const fs::path& folder) {
     close();
     folder_ = folder;
+    folder_in_use_ = false;
     flushes_ = 0;
     rows_written_ = 0;
 
@@ -303,24 +341,41 @@ bool PrefStore::open(const fs::path& folder) {
                      "); the profile is kept in memory only");
         return false;
     }
+    if (!lock_folder()) return false;
+
     const fs::path file = folder / kFile;
     const fs::path backup = folder / kBackup;
     std::string why;
+    // A frame's write never waits for another program's lock; only opening and closing do.
+    auto ready = [this](bool backup_now) {
+        if (backup_now) make_backup();
+        sqlite3_busy_timeout(db_, 0);
+        return true;
+    };
+    auto memory_only = [&](const std::string& line) {
+        log::warning(line + "; this run keeps the profile in memory only");
+        return false;
+    };
 
     if (present(file)) {
         // SQLite takes an empty file for a new database; here it means the profile was lost.
         const auto bytes = fs::file_size(file, ec);
         if (!ec && bytes == 0) {
             why = "empty file";
-        } else if (attach(file, why)) {
-            make_backup();
-            return true;
+        } else {
+            switch (attach(file, why)) {
+                case Attach::Ok: return ready(true);
+                case Attach::Unavailable:
+                    // Busy or out of reach is no damage: the file and the copy stay as they are.
+                    return memory_only("prefs: cannot open " + file.string() + " now (" + why +
+                                       "); it is left as it is");
+                case Attach::Damaged: break;
+            }
         }
         const fs::path aside = set_aside(file);
         if (aside.empty()) {
-            log::warning("prefs: " + file.string() + " is damaged (" + why +
-                         ") and cannot be set aside; the profile is kept in memory only");
-            return false;
+            return memory_only("prefs: " + file.string() + " is damaged (" + why +
+                               ") and cannot be set aside");
         }
         log::warning("prefs: " + file.string() + " is damaged (" + why + "); set aside as " +
                      aside.filename().string());
@@ -330,22 +385,17 @@ bool PrefStore::open(const fs::path& folder) {
     } else {
         // First start. Stray side files of a vanished profile must not be replayed into this one.
         if (any_side_file(file)) set_aside(file);
-        if (attach(file, why)) {
-            make_backup();
-            return true;
-        }
-        log::warning("prefs: cannot create " + file.string() + " (" + why +
-                     "); the profile is kept in memory only");
-        return false;
+        if (attach(file, why) == Attach::Ok) return ready(true);
+        return memory_only("prefs: cannot create " + file.string() + " (" + why + ")");
     }
 
     if (present(backup)) {
         std::string backup_why;
         fs::copy_file(backup, file, fs::copy_options::overwrite_existing, ec);
         if (ec) backup_why = ec.message();
-        if (!ec && attach(file, backup_why)) {
+        if (!ec && attach(file, backup_why) == Attach::Ok) {
             log::warning("prefs: restored the previous good copy " + backup.filename().string());
-            return true;
+            return ready(false);
         }
         remove_with_side_files(file);  // our copy of it
         const fs::path aside = set_aside(backup);
@@ -354,62 +404,119 @@ bool PrefStore::open(const fs::path& folder) {
         log::warning(line);
     }
 
-    if (attach(file, why)) {
+    if (attach(file, why) == Attach::Ok) {
         log::warning("prefs: no good copy to restore; starting an empty profile");
-        make_backup();
-        return true;
+        return ready(true);
     }
-    log::warning("prefs: cannot create " + file.string() + " (" + why +
-                 "); the profile is kept in memory only");
-    return false;
+    return memory_only("prefs: cannot create " + file.string() + " (" + why + ")");
 }
 
 void PrefStore::close() {
-    if (db_ && !flush()) log::warning("prefs: closing with unsaved values; they are lost");
+    if (db_) {
+        sqlite3_busy_timeout(db_, lock_wait_ms_);  // the last save may wait for a lock
+        if (!flush()) log::warning("prefs: closing with unsaved values; they are lost");
+    }
     detach();
+    unlock_folder();
 }
 
-bool PrefStore::attach(const fs::path& file, std::string& why) {
-    const int rc = sqlite3_open_v2(file.c_str(), &db_, kOpenFlags, nullptr);
+// flock, not fcntl: the lock belongs to this open file, so a second store in the same process is
+// refused too, and closing another descriptor of the file elsewhere does not drop it.
+bool PrefStore::lock_folder() {
+    const fs::path path = folder_ / kLockFile;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log::warning("prefs: cannot create " + path.string() + " (" + std::strerror(errno) +
+                     "); another copy of the game could use this folder at the same time");
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) {
+            folder_in_use_ = true;
+            return false;
+        }
+        log::warning("prefs: cannot lock " + path.string() + " (" + std::strerror(err) +
+                     "); another copy of the game could use this folder at the same time");
+        return true;
+    }
+    lock_fd_ = fd;
+    return true;
+}
+
+void PrefStore::unlock_folder() {
+    if (lock_fd_ >= 0) ::close(lock_fd_);  // closing drops the lock
+    lock_fd_ = -1;
+}
+
+PrefStore::Attach PrefStore::attach(const fs::path& file, std::string& why) {
+    int rc = sqlite3_open_v2(file.c_str(), &db_, kOpenFlags, nullptr);
+    auto fail = [&](Attach verdict) {
+        detach();
+        return verdict;
+    };
     if (rc != SQLITE_OK) {
         why = errmsg(db_, rc);
-        detach();
-        return false;
+        return fail(says_damaged(rc) ? Attach::Damaged : Attach::Unavailable);
     }
+    // Another program holding the file (a backup tool, a sync client) is waited for; past the
+    // wait the file is only busy, never damaged.
+    sqlite3_busy_timeout(db_, lock_wait_ms_);
 
     // Nothing is written to the file until it has passed the check and its table has been read:
     // a file that fails is set aside as it was found. That includes its WAL, which SQLite would
     // otherwise fold into the file and delete when the failed connection closes.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     std::string result;
-    bool ok = query_text(db_, "PRAGMA quick_check", result, why);
-    if (ok && result != "ok") {
+    rc = query_text(db_, "PRAGMA quick_check", result, why);
+    if (rc != SQLITE_OK) return fail(says_damaged(rc) ? Attach::Damaged : Attach::Unavailable);
+    if (result != "ok") {
         why = result.empty() ? "check failed" : result;
-        ok = false;
+        return fail(Attach::Damaged);
     }
     // synchronous=NORMAL: a killed process loses nothing committed; only power loss can cost the
     // last commits. Without automatic checkpoints the WAL is folded in only at scene loads, never
     // mid-battle.
-    ok = ok && exec(db_, "PRAGMA synchronous=NORMAL", why) &&
-         exec(db_, "PRAGMA wal_autocheckpoint=0", why) && exec(db_, kSchema, why) &&
-         prepare(db_, "BEGIN IMMEDIATE", &begin_, why) && prepare(db_, "COMMIT", &commit_, why) &&
-         prepare(db_, "ROLLBACK", &rollback_, why) && prepare(db_, kUpsert, &upsert_, why) &&
-         load(why) && query_text(db_, "PRAGMA journal_mode=WAL", result, why);
-    if (ok && result != "wal")
+    for (const char* pragma : {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0"}) {
+        rc = exec(db_, pragma, why);
+        if (rc != SQLITE_OK) return fail(says_damaged(rc) ? Attach::Damaged : Attach::Unavailable);
+    }
+    // A file that passes the check but holds no table of ours where ours should be (another
+    // program's database under our name) cannot be read as a profile: that counts as damage.
+    rc = exec(db_, kSchema, why);
+    if (rc == SQLITE_OK) rc = prepare(db_, "BEGIN IMMEDIATE", &begin_, why);
+    if (rc == SQLITE_OK) rc = prepare(db_, "COMMIT", &commit_, why);
+    if (rc == SQLITE_OK) rc = prepare(db_, "ROLLBACK", &rollback_, why);
+    if (rc == SQLITE_OK) rc = prepare(db_, kUpsert, &upsert_, why);
+    if (rc == SQLITE_OK) rc = load(why);
+    if (rc != SQLITE_OK) {
+        const bool damaged = says_damaged(rc) || (rc & 0xff) == SQLITE_ERROR;
+        return fail(damaged ? Attach::Damaged : Attach::Unavailable);
+    }
+    // Asked first: setting it, even to what it is, waits for a writer another program holds. A
+    // profile that program is reading keeps its journal mode for now; it is still usable.
+    std::string mode_why;
+    rc = query_text(db_, "PRAGMA journal_mode", result, mode_why);
+    if (rc == SQLITE_OK && result != "wal")
+        rc = query_text(db_, "PRAGMA journal_mode=WAL", result, mode_why);
+    if (rc != SQLITE_OK) {
+        log::warning("prefs: " + file.string() + " cannot use WAL now (" + mode_why + ")");
+    } else if (result != "wal") {
         log::warning("prefs: " + file.string() + " cannot use WAL (journal mode " + result + ")");
-    if (ok) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    if (!ok) detach();
-    return ok;
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return Attach::Ok;
 }
 
-bool PrefStore::load(std::string& why) {
+int PrefStore::load(std::string& why) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, kSelect, -1, &st, nullptr) != SQLITE_OK) {
+    int rc = sqlite3_prepare_v2(db_, kSelect, -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
         why = sqlite3_errmsg(db_);
-        return false;
+        return rc;
     }
     int skipped = 0;
-    int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         const int key_bytes = sqlite3_column_bytes(st, 0);
@@ -417,7 +524,7 @@ bool PrefStore::load(std::string& why) {
         switch (sqlite3_column_int(st, 1)) {
             case int(Type::Int):
                 v.type = Type::Int;
-                v.i = std::int32_t(sqlite3_column_int64(st, 2));
+                v.i = sqlite3_column_int64(st, 2);
                 break;
             case int(Type::Float):
                 v.type = Type::Float;
@@ -446,10 +553,13 @@ bool PrefStore::load(std::string& why) {
     }
     if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return false;
+    if (rc != SQLITE_DONE) {
+        values_.clear();
+        return rc;
+    }
     if (skipped > 0)
         log::warning("prefs: skipped " + std::to_string(skipped) + " rows of unknown type");
-    return true;
+    return SQLITE_OK;
 }
 
 void PrefStore::detach() {

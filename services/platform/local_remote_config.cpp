@@ -70,8 +70,9 @@ bool read_file(const std::filesystem::path& path, std::string& out, std::string&
 
 std::shared_ptr<const eng::Json> parse_document(std::string_view text, std::string& why) {
     eng::Json doc;
-    if (!eng::parse_json(text, doc)) {
-        why = "the answer is not JSON";
+    std::string refused;
+    if (!eng::parse_json(text, doc, {.max_bytes = kMaxDocumentBytes}, &refused)) {
+        why = "the answer is not usable JSON (" + refused + ")";
         return nullptr;
     }
     if (!doc.is_object()) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/prefs/pref_store.h"
 #include "tests/fixtures/headless.h"
 
 namespace {
@@ -82,6 +83,47 @@ TEST(Cli, ScreenshotAndInputScriptHeadless) {
             script.string());
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.out.find("line 1"), std::string::npos) << r.out;
+}
+
+// A battle reached before the menu ever ran stores its pay as text; the menu's first wallet must
+// keep it, not move an int that is not there.
+TEST(Cli, CashWonBeforeTheFirstMenuSurvivesIt) {
+    testing_support::TempDir dir;
+    const std::string data = " --report --data-dir " + dir.path().string();
+    RunResult battle = run_cli("--headless --scene 8 --level 1 --waves 3 --weapon Patriot "
+                               "--autoplay --seconds 300" + data);
+    ASSERT_EQ(battle.code, 0) << battle.out;
+    const auto won = report_of(battle.out)["MyCash"];
+    ASSERT_TRUE(won.is_number_integer()) << battle.out;
+    ASSERT_GT(won.get<std::int64_t>(), 0);
+
+    RunResult menu = run_cli("--headless --scene 0 --frames 5" + data);
+    ASSERT_EQ(menu.code, 0) << menu.out;
+    EXPECT_EQ(report_of(menu.out)["MyCash"], won);
+}
+
+// Two copies of the game on one data folder would each overwrite the other's progress.
+TEST(Cli, SecondCopyOnTheSameDataFolderIsRefused) {
+    testing_support::TempDir dir;
+    eng::PrefStore running;  // the first copy, as far as the folder can tell
+    ASSERT_TRUE(running.open(dir.path()));
+    running.set_string("MyCash", "777");
+    running.set_int("IsCashStorageMoved", 1);
+    ASSERT_TRUE(running.flush());
+
+    RunResult r = run_cli("--headless --frames 5 --report --data-dir " + dir.path().string());
+    EXPECT_NE(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("air-defence: the data folder " + dir.path().string() +
+                         " is in use by another copy of the game\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_FALSE(report_of(r.out).is_object()) << "it did not run";
+    EXPECT_EQ(running.get_string("MyCash"), "777");
+
+    running.close();
+    r = run_cli("--headless --frames 5 --report --data-dir " + dir.path().string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(report_of(r.out)["MyCash"], 777);
 }
 
 }  // namespace

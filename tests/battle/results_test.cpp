@@ -219,15 +219,43 @@ TEST_F(ResultsTest, LifetimeCountersGrowByThisBattleOncePerScreen) {
     EXPECT_EQ(eng::prefs().get_int("nukes_intercepted"), 2);
 }
 
-TEST_F(ResultsTest, UnreadableStoredCashReadsAsZero) {
-    for (const char* stored : {"abc", "99999999999999999999999", "12.5", ""}) {
-        SCOPED_TRACE(stored);
-        eng::prefs().set_string("MyCash", stored);
+TEST_F(ResultsTest, StoredCashReadsAsADecimalNumberAndUnreadableAsZero) {
+    struct Case {
+        const char* stored;
+        std::int64_t read;
+    };
+    for (const Case& c : {Case{"abc", 0}, Case{"99999999999999999999999", 0}, Case{"", 0},
+                          Case{"12.5", 12}, Case{"+1500", 1500}, Case{" 40 ", 40}}) {
+        SCOPED_TRACE(c.stored);
+        eng::prefs().set_string("MyCash", c.stored);
         set_battle({.cash = 100});
         load_results();
         step();
-        EXPECT_EQ(Gmaster::cash.value(), 200);
-        EXPECT_EQ(eng::prefs().get_string("MyCash"), "200");
+        EXPECT_EQ(Gmaster::cash.value(), c.read + 200);
+        EXPECT_EQ(eng::prefs().get_string("MyCash"), std::to_string(c.read + 200));
+    }
+}
+
+// The every-frame store writes the wallet only once it differs from what was read: a battle that
+// pays nothing leaves a text the wallet cannot read exactly as it was.
+TEST_F(ResultsTest, NothingPaidLeavesTheStoredTextAlone) {
+    struct Case {
+        const char* stored;
+        const char* after_payment;  // once the screen pays 10
+    };
+    for (const Case& c : {Case{"abc", "10"}, Case{"1500.5", "1510"}, Case{"+1500", "1510"},
+                          Case{"99999999999999999999999", "10"}}) {
+        SCOPED_TRACE(c.stored);
+        eng::prefs().set_string("MyCash", c.stored);
+        set_battle({.cash = 0});
+        load_results();
+        step(5);
+        EXPECT_EQ(eng::prefs().get_string("MyCash"), c.stored);
+
+        // A payment made on the screen is stored all the same.
+        Gmaster::cash = Gmaster::cash + eng::Money(10);
+        step();
+        EXPECT_EQ(eng::prefs().get_string("MyCash"), c.after_payment);
     }
 }
 

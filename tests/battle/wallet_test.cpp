@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/wallet/gmaster.h"
+#include "engine/base/log.h"
 #include "engine/base/settings.h"
 #include "engine/core/ui/graphics.h"
 #include "engine/core/world.h"
@@ -13,6 +14,7 @@
 #include "services/platform/local_remote_config.h"
 #include "services/platform/service_queue.h"
 #include "services/platform/services_core.h"
+#include "tests/engine/base/hostile_json.h"
 #include "tests/fixtures/headless.h"
 
 namespace {
@@ -54,6 +56,16 @@ protected:
         g.diamondText = diamond_label_;
         return g;
     }
+    // Starts again on a profile that holds nothing, as a new install would.
+    void fresh_profile() {
+        eng::prefs().close();
+        for (const auto& e : std::filesystem::directory_iterator(data_dir())) {
+            if (e.path().filename().string().starts_with("profile."))
+                std::filesystem::remove(e.path());
+        }
+        restart();
+        reset_wallet();
+    }
     std::string cash_shown() const { return cash_label_->text(); }
     std::string diamonds_shown() const { return diamond_label_->text(); }
 
@@ -94,6 +106,29 @@ TEST_F(WalletTest, FreshInstallStoresZeroAndTheFlag) {
     EXPECT_EQ(diamonds_shown(), "0");
 }
 
+// A battle paid before any wallet screen ran stores the text form with no flag yet: the move
+// finds no int to move and must keep that text, readable or not, as it is.
+TEST_F(WalletTest, CashAlreadyStoredAsTextIsNotMoved) {
+    for (const char* stored : {"45100", "5000000000", "1500.5", "abc"}) {
+        SCOPED_TRACE(stored);
+        fresh_profile();
+        eng::prefs().set_string("MyCash", stored);
+        add_wallet();
+        step();
+        EXPECT_EQ(eng::prefs().get_string("MyCash", "none"), stored);
+        EXPECT_EQ(eng::prefs().get_int("IsCashStorageMoved", 0), 1);
+        EXPECT_EQ(Gmaster::cash, eng::Money::parse(stored));
+    }
+}
+
+TEST_F(WalletTest, OldIntCashBeyondThirtyTwoBitsMovesWhole) {
+    eng::prefs().set_int64("MyCash", 6000000000LL);
+    add_wallet();
+    step();
+    EXPECT_EQ(eng::prefs().get_string("MyCash", "none"), "6000000000");
+    EXPECT_EQ(cash_shown(), "6,000,000,000");
+}
+
 TEST_F(WalletTest, MoveOnlyWhenTheFlagIsExactlyOne) {
     // A flag of 2 is no stored true: the move runs (and stores the flag properly).
     eng::prefs().set_int("IsCashStorageMoved", 2);
@@ -117,10 +152,15 @@ TEST_F(WalletTest, StoredCashTextsReadAndShow) {
         {"125000", 125000, "125,000"},
         {"5000000000", 5000000000LL, "5,000,000,000"},  // beyond 32 bits, exact
         {"9223372036854775807", INT64_MAX, "9,223,372,036,854,775,807"},
+        {"1500.5", 1500, "1,500"},  // a decimal number: the fraction is dropped
+        {"+1500", 1500, "1,500"},
+        {" 250\n", 250, "250"},
+        {"0007", 7, "7"},
+        {"-300", -300, "-300"},
         {"abc", 0, "0"},
         {"", 0, "0"},
-        {"12.5", 0, "0"},
         {"1,000", 0, "0"},
+        {"1e5", 0, "0"},
         {"99999999999999999999", 0, "0"},  // overflow
     };
     eng::prefs().set_int("IsCashStorageMoved", 1);
@@ -204,6 +244,47 @@ TEST_F(WalletTest, WinterFlagFromAServedFile) {
     add_wallet();
     step();
     EXPECT_TRUE(Gmaster::isWinter);
+}
+
+// The document and its cache come from outside: one built to overflow the stack or to stall the
+// parse is refused like any document that is not JSON, and the summer look stays.
+TEST_F(WalletTest, HostileConfigurationDocumentsAreRefused) {
+    const auto path = data_dir() / "remote.json";
+    eng::Settings::instance().set_for_test("services.remote_config_url", eng::Json(path.string()));
+    core_->set_state(true, true);
+    for (const std::string& text :
+         {"{\"isWinter\": true, \"x\": " + eng::test::deep_arrays(200000) + "}",
+          "{\"isWinter\": true, \"x\": " + eng::test::wide_object(60000) + "}"}) {
+        std::ofstream(path, std::ios::trunc) << text;
+        rc_ = &platform::LocalRemoteConfig::install();
+        std::vector<platform::ConfigOrigin> heard;
+        rc_->subscribe_fetch_completed(
+            [&](const platform::FetchResult& r) { heard.push_back(r.origin); });
+        eng::log::Capture capture;
+        auto& obj = world().create("Wallet");
+        obj.add_component<Gmaster>();
+        step();
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0], platform::ConfigOrigin::Default);
+        EXPECT_TRUE(capture.contains(eng::log::Level::Warning, "not usable JSON"));
+        EXPECT_FALSE(Gmaster::isWinter);
+        world().destroy(obj);
+        step();
+    }
+
+    // A cache left that way is no cache.
+    std::ofstream(platform::LocalRemoteConfig::cache_file(), std::ios::trunc)
+        << "{\"isWinter\": true, \"x\": " << eng::test::deep_objects(200000) << "}";
+    rc_ = &platform::LocalRemoteConfig::install();
+    std::vector<platform::ConfigOrigin> heard;
+    rc_->subscribe_fetch_completed(
+        [&](const platform::FetchResult& r) { heard.push_back(r.origin); });
+    core_->set_offline(true);
+    world().create("Wallet").add_component<Gmaster>();
+    step();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], platform::ConfigOrigin::Default);
+    EXPECT_FALSE(Gmaster::isWinter);
 }
 
 struct OriginCase {

@@ -114,7 +114,7 @@ TEST_F(ProfileTest, BoughtFlagIsTheTextYes) {
     EXPECT_FALSE(eng::prefs().has_key("isFlak88Gun_Bought"));
 }
 
-TEST_F(ProfileTest, CashReadsZeroForAnythingButPlainDigits) {
+TEST_F(ProfileTest, CashReadsAsADecimalNumberAndZeroForAnythingElse) {
     struct Case {
         const char* stored;  // null: absent
         std::int64_t cash;
@@ -125,9 +125,9 @@ TEST_F(ProfileTest, CashReadsZeroForAnythingButPlainDigits) {
         {"125000", 125000},
         {"5000000000", 5000000000LL},
         {"abc", 0},
-        {"12.5", 0},
+        {"12.5", 12},
         {"1e5", 0},
-        {"+7", 0},
+        {"+7", 7},
         {"99999999999999999999", 0},
     };
     for (const auto& c : cases) {

@@ -6,6 +6,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+
+#include "tests/engine/base/hostile_json.h"
+#include "tests/engine/base/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -85,6 +89,74 @@ TEST(Json, MalformedTextIsRefusedAndLeavesOutputAlone) {
         EXPECT_FALSE(parse_json(text, out)) << text;
         EXPECT_EQ(out.dump(), R"({"kept":1})") << text;
     }
+}
+
+// Every document from outside goes through these bounds, so none of them can crash or stall a
+// start: the refusal comes from a scan that stops at the first level or key past the limit.
+TEST(Json, DocumentsPastTheLimitsAreRefusedWithTheReason) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    const JsonLimits limits;
+    const Case cases[] = {
+        {"200,000 nested arrays", test::deep_arrays(200000), "deeper"},
+        {"200,000 nested objects", test::deep_objects(200000), "deeper"},
+        {"one level too deep", test::deep_arrays(limits.max_depth + 1), "deeper"},
+        {"60,000 keys", test::wide_object(60000), "keys"},
+        {"one key too many", test::wide_object(int(limits.max_keys) + 1), "keys"},
+        {"too many keys over many objects",
+         "[" + test::wide_object(int(limits.max_keys) / 2) + "," +
+             test::wide_object(int(limits.max_keys) / 2 + 1) + "]",
+         "keys"},
+        {"too large", "\"" + std::string(limits.max_bytes, 'x') + "\"", "larger"},
+        {"malformed", "{\"a\": [1, 2}", "malformed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json out = {{"kept", 1}};
+        std::string why;
+        EXPECT_FALSE(parse_json(c.text, out, limits, &why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_EQ(out.dump(), R"({"kept":1})");
+    }
+}
+
+TEST(Json, DocumentsAtTheLimitsAreRead) {
+    const JsonLimits limits;
+    Json out;
+    ASSERT_TRUE(parse_json(test::deep_arrays(limits.max_depth), out));
+    ASSERT_TRUE(parse_json(test::deep_objects(limits.max_depth, "\"x\""), out));
+    const Json* node = &out;
+    for (int i = 0; i < limits.max_depth; ++i) node = &(*node)["a"];
+    EXPECT_EQ(*node, "x");
+    ASSERT_TRUE(parse_json(test::wide_object(int(limits.max_keys)), out));
+    EXPECT_EQ(out.size(), limits.max_keys);
+    EXPECT_EQ(out["k" + std::to_string(limits.max_keys - 1)], limits.max_keys - 1);
+
+    // A caller may set its own bounds.
+    EXPECT_FALSE(parse_json(R"({"a": {"b": 1}})", out, {.max_depth = 1}));
+    EXPECT_FALSE(parse_json(R"({"a": 1, "b": 2})", out, {.max_keys = 1}));
+    EXPECT_FALSE(parse_json(R"({"a": 1})", out, {.max_bytes = 4}));
+    EXPECT_TRUE(parse_json(R"({"a": 1})", out, {.max_bytes = 8, .max_depth = 1, .max_keys = 1}));
+}
+
+TEST(Json, FilesAreReadWithinTheSameLimits) {
+    test::TempDir dir;
+    dir.write("ok.json", R"({"a": [1, 2]})");
+    dir.write("deep.json", test::deep_arrays(200000));
+    Json out;
+    std::string why;
+    ASSERT_TRUE(read_json_file(dir.path() / "ok.json", out, {}, &why)) << why;
+    EXPECT_EQ(out.dump(), R"({"a":[1,2]})");
+    EXPECT_FALSE(read_json_file(dir.path() / "ok.json", out, {.max_bytes = 8}, &why));
+    EXPECT_NE(why.find("larger"), std::string::npos) << why;
+    EXPECT_FALSE(read_json_file(dir.path() / "deep.json", out, {}, &why));
+    EXPECT_NE(why.find("deeper"), std::string::npos) << why;
+    EXPECT_FALSE(read_json_file(dir.path() / "missing.json", out, {}, &why));
+    EXPECT_NE(why.find("cannot read"), std::string::npos) << why;
+    EXPECT_EQ(out.dump(), R"({"a":[1,2]})");
 }
 
 TEST(Json, ReadersFallBackToDefaults) {

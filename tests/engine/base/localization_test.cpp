@@ -6,6 +6,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
+#include "tests/engine/base/hostile_json.h"
 #include "tests/engine/base/temp_dir.h"
 
 namespace eng {
@@ -50,6 +51,21 @@ TEST_F(LocalizationTest, ListsLanguagesWithEnglishFirst) {
     EXPECT_EQ(names, (std::vector<std::string>{"English", "Afar", "Deutsch", "fr"}));
     EXPECT_TRUE(load_warned_);
     EXPECT_EQ(loc.current(), "en");
+}
+
+TEST_F(LocalizationTest, HostileTablesAreSkippedLikeDamagedOnes) {
+    assets_.write("locales/xd.json", R"({"name": "Deep", "tables": )" +
+                                         test::deep_objects(200000) + "}");
+    assets_.write("locales/xw.json",
+                  R"({"name": "Wide", "tables": {"common": )" + test::wide_object(60000) + "}}");
+    log::Capture capture;
+    auto& loc = Localization::instance();
+    loc.load();
+    EXPECT_TRUE(capture.contains(log::Level::Warning, "xd.json"));
+    EXPECT_TRUE(capture.contains(log::Level::Warning, "xw.json"));
+    EXPECT_FALSE(loc.set_current("xd"));
+    EXPECT_FALSE(loc.set_current("xw"));
+    EXPECT_EQ(loc.get("sceneLevels", "title"), "Levels");
 }
 
 TEST_F(LocalizationTest, SwitchesLanguageAndFallsBackToEntryNames) {

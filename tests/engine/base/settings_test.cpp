@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
+#include "tests/engine/base/hostile_json.h"
 #include "tests/engine/base/temp_dir.h"
 
 namespace eng {
@@ -91,6 +92,50 @@ TEST_F(SettingsTest, DamagedOrMissingFilesAreSkippedWithAWarning) {
     Settings::instance().load();
     EXPECT_TRUE(capture.contains(log::Level::Warning, "settings"));
     EXPECT_EQ(Settings::instance().get_string("version_text", "none"), "none");
+}
+
+// A settings file in the data folder is the player's to edit: one nested 200,000 levels deep
+// crashed every start, one with 60,000 keys stalled it.
+TEST_F(SettingsTest, HostileDataFileIsSkippedLikeADamagedOne) {
+    assets_.write("settings.json", kShipped);
+    const std::string hostile[] = {
+        test::deep_arrays(200000),
+        test::deep_objects(200000),
+        "{\"services\": " + test::deep_objects(200000) + "}",
+        test::wide_object(60000),
+    };
+    for (const std::string& text : hostile) {
+        data_.write("settings.json", text);
+        log::Capture capture;
+        Settings::instance().load();
+        EXPECT_TRUE(capture.contains(log::Level::Warning, "settings: ignoring damaged"));
+        EXPECT_EQ(Settings::instance().get_int("count", 0), 3);
+        EXPECT_EQ(Settings::instance().get_string("services.time_url", "?"), "http://time");
+    }
+}
+
+TEST_F(SettingsTest, DeepAndBroadOverridesMerge) {
+    assets_.write("settings.json", kShipped);
+    // New keys beside merged objects at every level, and a chain as deep as a file may go.
+    std::string chain = "\"end\"";
+    for (int i = 0; i < 60; ++i) chain = "{\"n\": " + chain + "}";
+    data_.write("settings.json", R"({"aaa": 1, "links": {"extra": "x", "more": {"y": 2}},
+        "services": {"retry": {"count": 5, "delay": 3}, "new_url": "http://new"},
+        "zzz": 2, "chain": )" + chain + "}");
+    Settings& s = Settings::instance();
+    s.load();
+    EXPECT_EQ(s.get_int("aaa", 0), 1);
+    EXPECT_EQ(s.get_int("zzz", 0), 2);
+    EXPECT_EQ(s.get_string("links.store", "?"), "shop://game");
+    EXPECT_EQ(s.get_string("links.extra", "?"), "x");
+    EXPECT_EQ(s.get_int("links.more.y", 0), 2);
+    EXPECT_EQ(s.get_string("services.time_url", "?"), "http://time");
+    EXPECT_EQ(s.get_string("services.new_url", "?"), "http://new");
+    EXPECT_EQ(s.get_int("services.retry.count", 0), 5);
+    EXPECT_EQ(s.get_int("services.retry.delay", 0), 3);
+    std::string key = "chain";
+    for (int i = 0; i < 60; ++i) key += ".n";
+    EXPECT_EQ(s.get_string(key, "?"), "end");
 }
 
 TEST_F(SettingsTest, TestValuesSitAboveFilesUntilCleared) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/log.h"
@@ -94,7 +95,34 @@ protected:
         EXPECT_TRUE(capture.lines().empty());
     }
 
+    std::vector<char> bytes_of(const fs::path& f) const {
+        std::ifstream in(f, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    }
+
     test::TempFolder dir;
+};
+
+// Another program's connection to the profile, holding what the SQL took.
+class OtherConnection {
+public:
+    explicit OtherConnection(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    }
+    ~OtherConnection() { release(); }
+    void run(const char* sql) {
+        char* message = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &message), SQLITE_OK)
+            << sql << ": " << (message ? message : "");
+        sqlite3_free(message);
+    }
+    void release() {
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
 };
 
 struct Damage {
@@ -209,6 +237,106 @@ TEST_F(PrefRecoveryTest, DamagedCopyIsSetAsideTooAndAnEmptyProfileStarted) {
     EXPECT_EQ(files_named(dir.path(), "profile.db.bak.bad-").size(), 1u);
     s.close();
     expect_usable();
+}
+
+// ---- a busy file is not a damaged one -----------------------------------------------------------
+
+struct Lock {
+    const char* name;
+    const char* journal_mode;  // the profile's mode while the other program holds it
+    const char* sql;
+    bool readable;  // the store can still read the file
+};
+
+TEST_F(PrefRecoveryTest, ProfileHeldByAnotherProgramIsLeftInPlaceWithItsValues) {
+    const std::vector<Lock> locks = {
+        {"reader", "wal", "BEGIN; SELECT count(*) FROM prefs;", true},
+        {"writer", "wal", "BEGIN IMMEDIATE; UPDATE prefs SET ival = 1 WHERE key = 'gold';", true},
+        {"reader of a rollback-journal file", "delete", "BEGIN; SELECT count(*) FROM prefs;",
+         true},
+        {"exclusive", "wal", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", false},
+        {"exclusive on a rollback-journal file", "delete", "BEGIN EXCLUSIVE;", false},
+    };
+    for (const Lock& lock : locks) {
+        SCOPED_TRACE(lock.name);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        play_two_sessions();
+        OtherConnection other(file());
+        other.run((std::string("PRAGMA journal_mode=") + lock.journal_mode).c_str());
+        other.run(lock.sql);
+        const auto file_bytes = bytes_of(file());
+        const auto backup_bytes = bytes_of(dir / "profile.db.bak");
+        {
+            log::Capture capture;
+            PrefStore s;
+            s.set_lock_wait_ms(50);
+            if (lock.readable) {
+                ASSERT_TRUE(s.open(dir.path()));
+                EXPECT_EQ(s.get_int("gold"), 5000);
+                EXPECT_EQ(s.size(), std::size_t(kFillers + 3));
+            } else {
+                EXPECT_FALSE(s.open(dir.path()));
+                EXPECT_FALSE(s.is_open());
+                EXPECT_FALSE(s.folder_in_use());
+                EXPECT_TRUE(capture.contains(log::Level::Warning, "left as it is"));
+                EXPECT_TRUE(capture.contains(log::Level::Warning, "memory only"));
+                EXPECT_EQ(bytes_of(file()), file_bytes);
+                EXPECT_EQ(bytes_of(dir / "profile.db.bak"), backup_bytes);
+            }
+            EXPECT_FALSE(capture.contains("damaged"));
+            EXPECT_FALSE(capture.contains("restored"));
+            EXPECT_TRUE(files_named(dir.path(), "profile.db.bad-").empty());
+        }
+        other.release();
+        PrefStore s;
+        ASSERT_TRUE(s.open(dir.path()));
+        EXPECT_EQ(s.get_int("gold"), 5000);
+        EXPECT_EQ(s.size(), std::size_t(kFillers + 3));
+    }
+}
+
+TEST_F(PrefRecoveryTest, OpeningWaitsForALockThatIsLetGo) {
+    play_two_sessions();
+    OtherConnection other(file());
+    other.run("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;");
+    std::thread letting_go([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        other.release();
+    });
+    log::Capture capture;
+    PrefStore s;  // the default wait, far longer than the lock is held
+    const bool opened = s.open(dir.path());
+    letting_go.join();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(s.get_int("gold"), 5000);
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+// ---- one game per data folder -------------------------------------------------------------------
+
+TEST_F(PrefRecoveryTest, SecondStoreOnTheSameFolderIsRefused) {
+    play_two_sessions();
+    PrefStore first;
+    ASSERT_TRUE(first.open(dir.path()));
+    EXPECT_FALSE(first.folder_in_use());
+    {
+        log::Capture capture;
+        PrefStore second;
+        EXPECT_FALSE(second.open(dir.path()));
+        EXPECT_TRUE(second.folder_in_use());
+        EXPECT_FALSE(second.is_open());
+        EXPECT_TRUE(capture.lines().empty()) << "the caller reports it";
+    }
+    // The refused store touched nothing: the first one carries on.
+    first.set_int("gold", 6000);
+    ASSERT_TRUE(first.flush());
+    first.close();
+
+    PrefStore next;
+    ASSERT_TRUE(next.open(dir.path()));
+    EXPECT_FALSE(next.folder_in_use());
+    EXPECT_EQ(next.get_int("gold"), 6000);
 }
 
 }  // namespace

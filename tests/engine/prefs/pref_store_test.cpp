@@ -60,6 +60,11 @@ TEST_F(PrefStoreTest, TypedValuesReadBackOnlyAsTheirTypeBeforeAndAfterReopen) {
          std::numeric_limits<int>::max(), -7.5f, "def"},
         {"int min", [](PrefStore& s) { s.set_int("k", std::numeric_limits<int>::min()); },
          std::numeric_limits<int>::min(), -7.5f, "def"},
+        // An int past the int range is no int to get_int: the default, as for another type.
+        {"int beyond 32 bits", [](PrefStore& s) { s.set_int64("k", (1LL << 33) + 5); }, -7,
+         -7.5f, "def"},
+        {"int below 32 bits", [](PrefStore& s) { s.set_int64("k", -(1LL << 31) - 1); }, -7,
+         -7.5f, "def"},
         {"float", [](PrefStore& s) { s.set_float("k", 2.9f); }, -7, 2.9f, "def"},
         {"integral float", [](PrefStore& s) { s.set_float("k", 3.0f); }, -7, 3.0f, "def"},
         {"numeric text", [](PrefStore& s) { s.set_string("k", "12"); }, -7, -7.5f, "12"},
@@ -107,6 +112,61 @@ TEST_F(PrefStoreTest, TypedValuesReadBackOnlyAsTheirTypeBeforeAndAfterReopen) {
             ASSERT_TRUE(s.open(folder.path()));
         }
     }
+}
+
+TEST_F(PrefStoreTest, WideIntsSurviveReopenWhole) {
+    const std::int64_t values[] = {(1LL << 31), 45100LL * 100000, -(1LL << 40) - 3,
+                                   std::numeric_limits<std::int64_t>::max(),
+                                   std::numeric_limits<std::int64_t>::min()};
+    ASSERT_TRUE(store.open(dir.path()));
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        store.set_int64("wide" + std::to_string(i), values[i]);
+    store.set_int("narrow", -12);
+    reopen();
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        const std::string key = "wide" + std::to_string(i);
+        EXPECT_EQ(store.get_int64(key, 1), values[i]) << key;
+        EXPECT_EQ(store.get_int(key, 1), 1) << key;
+    }
+    EXPECT_EQ(store.get_int64("narrow"), -12);
+    EXPECT_EQ(store.get_int("narrow"), -12);
+    EXPECT_EQ(store.get_int64("absent", 77), 77);
+
+    // Written by another program straight into the file: read whole too.
+    store.close();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "profile.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "UPDATE prefs SET ival = 6000000000 WHERE key = 'narrow'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    ASSERT_TRUE(store.open(dir.path()));
+    EXPECT_EQ(store.get_int64("narrow"), 6000000000LL);
+}
+
+TEST_F(PrefStoreTest, KeysAreListedWithTheirStoredForm) {
+    ASSERT_TRUE(store.open(dir.path()));
+    EXPECT_TRUE(store.keys().empty());
+    store.set_string("MyCash", "45100");
+    store.set_int("diamond", 3);
+    store.set_float("volume", 0.5f);
+    store.set_int64("big", 1LL << 40);
+    store.set_int("MyCash", 5000);  // a new form replaces the old one
+    EXPECT_EQ(store.type_of("MyCash"), PrefStore::Type::Int);
+    EXPECT_EQ(store.type_of("volume"), PrefStore::Type::Float);
+    EXPECT_EQ(store.type_of("absent"), std::nullopt);
+    store.set_string("MyCash", "5000");
+    reopen();
+    const auto keys = store.keys();
+    std::vector<std::pair<std::string, PrefStore::Type>> listed;
+    for (const auto& k : keys) listed.emplace_back(k.key, k.type);
+    const std::vector<std::pair<std::string, PrefStore::Type>> expected = {
+        {"MyCash", PrefStore::Type::Text},
+        {"big", PrefStore::Type::Int},
+        {"diamond", PrefStore::Type::Int},
+        {"volume", PrefStore::Type::Float},
+    };
+    EXPECT_EQ(listed, expected);
 }
 
 TEST_F(PrefStoreTest, MissingKeysReadAsDefaults) {
