@@ -242,23 +242,15 @@ TEST_F(ProfileKeysStore, TypedReadsPassTheKeysDefaultAndWriteItsForm) {
 
 // --- a played battle leaves only catalogued keys, each in its catalogued form ---
 
-enum class Stored { Int, Float, Text };
+using Type = eng::PrefStore::Type;
 
-Stored stored_as(Form f) {
+Type stored_as(Form f) {
     switch (f) {
         case Form::Int:
-        case Form::Bool: return Stored::Int;
-        case Form::Float: return Stored::Float;
-        default: return Stored::Text;
+        case Form::Bool: return Type::Int;
+        case Form::Float: return Type::Float;
+        default: return Type::Text;
     }
-}
-
-// The type a present key holds: a read of another type returns its default.
-Stored stored_type(std::string_view key) {
-    const eng::PrefStore& p = eng::prefs();
-    if (p.get_int(key, 1) == p.get_int(key, 2)) return Stored::Int;
-    if (p.get_float(key, 1.5f) == p.get_float(key, 2.5f)) return Stored::Float;
-    return Stored::Text;
 }
 
 class ProfileKeysBattle : public testing_support::HeadlessTest {
@@ -267,18 +259,20 @@ protected:
         return step_until([&] { return world().active_scene_index() == ids::scene::kMissionStats; },
                           int(max_seconds * 60));
     }
-    // Every catalogued key present is of its form; together they are the whole profile.
+    // Every stored key is in the catalogue (or a mission record), in its catalogued form.
     void expect_only_catalogued_keys() {
-        std::size_t found = 0;
-        for (const keys::Entry& e : keys::all()) {
-            if (!eng::prefs().has_key(e.text)) continue;
-            ++found;
-            EXPECT_EQ(int(stored_type(e.text)), int(stored_as(e.form)))
-                << e.text << " is not stored as its " << keys::form_name(e.form);
+        for (const eng::PrefStore::StoredKey& stored : eng::prefs().keys()) {
+            if (keys::is_mission_key(stored.key)) continue;
+            const keys::Entry* entry = nullptr;
+            for (const keys::Entry& e : keys::all())
+                if (e.text == stored.key) entry = &e;
+            if (!entry) {
+                ADD_FAILURE() << "the profile holds \"" << stored.key << "\", not in the catalogue";
+                continue;
+            }
+            EXPECT_EQ(int(stored.type), int(stored_as(entry->form)))
+                << stored.key << " is not stored as its " << keys::form_name(entry->form);
         }
-        for (int i = 0; i < profile::get(keys::MissionsCount); ++i)
-            if (eng::prefs().has_key(keys::mission(i).text)) ++found;
-        EXPECT_EQ(found, eng::prefs().size()) << "the profile holds keys the catalogue lacks";
     }
 };
 
