@@ -7,6 +7,7 @@
 
 #include "campaign/briefing/mission_text_displayer.h"
 #include "campaign/briefing/tutorials.h"
+#include "campaign/levels/level_select.h"
 #include "engine/core/time.h"
 #include "engine/core/ui/ui.h"
 #include "engine/core/world.h"
@@ -33,8 +34,9 @@ protected:
         MissionTextDisplayer::index = 0;
     }
 
-    // A screen with a briefing.
-    void open_briefing(std::vector<std::string> sentences, float speed) {
+    // A screen with a briefing; with_level_select adds the USA level select after it, so the
+    // briefing's start comes first.
+    void open_briefing(std::vector<std::string> sentences, float speed, bool with_level_select) {
         world().scenes().add(kScreen, "USA Levels", [=](eng::World& w) {
             eng::GameObject& canvas = eng::ui::make_canvas(w, "Canvas");
             eng::GameObject& label =
@@ -43,6 +45,7 @@ protected:
             briefing.sentences = sentences;
             briefing.displayText = eng::Ref<eng::Text>(label.get_component<eng::Text>());
             briefing.typingSpeed = speed;
+            if (with_level_select) w.create("LevelSelect").add_component<USlevelbuttonM>();
         });
         ASSERT_TRUE(load_scene(kScreen));
     }
@@ -52,7 +55,7 @@ protected:
 };
 
 TEST_F(BriefingTest, TypesTheSentenceInAboutASecondOfGameTime) {
-        open_briefing({kFirst, kSecond}, 0.05f);
+        open_briefing({kFirst, kSecond}, 0.05f, false);
     step();
     EXPECT_EQ(shown(), kPrefix + "H") << "the first letter at once";
     float elapsed = 0;
@@ -67,7 +70,7 @@ TEST_F(BriefingTest, TypesTheSentenceInAboutASecondOfGameTime) {
 }
 
 TEST_F(BriefingTest, WaitsWhileTheGameIsPaused) {
-    open_briefing({kFirst, kSecond}, 0.05f);
+    open_briefing({kFirst, kSecond}, 0.05f, false);
     step_seconds(0.3f);
     const std::string part = shown();
     ASSERT_LT(part.size(), (kPrefix + kFirst).size());
@@ -79,14 +82,26 @@ TEST_F(BriefingTest, WaitsWhileTheGameIsPaused) {
     EXPECT_EQ(shown(), kPrefix + kFirst);
 }
 
+TEST_F(BriefingTest, TypesTheSentenceTheLevelSelectChoseForThisVisit) {
+    // The level select is created after the briefing and still chooses first.
+    const std::pair<int, std::string> cases[] = {{1, kFirst}, {2, kSecond}, {1, kFirst}};
+    for (const auto& [reached, sentence] : cases) {
+        SCOPED_TRACE(reached);
+        profile::set(keys::level_reached(*ids::nation_by_id("USA")), reached);
+        open_briefing({kFirst, kSecond}, 0.0f, true);
+        step_seconds(0.6f);
+        EXPECT_EQ(shown(), kPrefix + sentence);
+    }
+}
+
 TEST_F(BriefingTest, TypesWholeLettersAndNothingForAMissingSentence) {
-    open_briefing({"Ура", "Тревога"}, 0.05f);
+    open_briefing({"Ура", "Тревога"}, 0.05f, false);
     step();
     EXPECT_EQ(shown(), kPrefix + "У");
     step_seconds(0.5f);
     EXPECT_EQ(shown(), kPrefix + "Ура");
     MissionTextDisplayer::index = 1;
-    open_briefing({"Only one"}, 0.05f);
+    open_briefing({"Only one"}, 0.05f, false);
     step_seconds(0.5f);
     EXPECT_EQ(shown(), kPrefix);
 }
