@@ -13,12 +13,13 @@ bool play_click(const eng::Ref<eng::GameObject>& sound) {
     return true;
 }
 
-void load_after_click(const eng::Ref<eng::GameObject>& sound, int scene_index) {
-    if (!play_click(sound)) return;
+bool load_after_click(const eng::Ref<eng::GameObject>& sound, int scene_index) {
+    if (!play_click(sound)) return false;
     // Real time, and not tied to this scene: a paused game still leaves the screen.
     eng::World::current().delayed_call(mainmenuplay::kLoadDelay, [scene_index] {
         eng::World::current().load_scene(scene_index);
     });
+    return true;
 }
 
 void mainmenuplay::start() {

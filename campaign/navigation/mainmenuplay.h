@@ -30,5 +30,6 @@ public:
 bool play_click(const eng::Ref<eng::GameObject>& sound);
 
 // The scene loading after a click: the click sound, then after 0.3 s of real time the load by
-// build index. Nothing happens when the click sound is missing. Each call schedules its own load.
-void load_after_click(const eng::Ref<eng::GameObject>& sound, int scene_index);
+// build index. Nothing happens when the click sound is missing (false). Each call schedules its
+// own load.
+bool load_after_click(const eng::Ref<eng::GameObject>& sound, int scene_index);
