@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,10 +31,14 @@ bool parse_number(const std::string& s, T& out) {
     return r.ec == std::errc() && r.ptr == end;
 }
 
-bool parse_double(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end == s.c_str() + s.size();
+// A run length in seconds as the frame count it stands for. Only a finite, non-negative length
+// whose count fits has one: nan, inf or 1e30 would run forever, not at all, or undefined.
+bool frames_for_seconds(double seconds, float frame_time, uint64_t& frames) {
+    if (!std::isfinite(seconds) || seconds < 0 || !(frame_time > 0)) return false;
+    const double count = seconds / double(frame_time) + 0.5;
+    if (!(count < 18446744073709551616.0)) return false;  // 2^64
+    frames = uint64_t(count);
+    return true;
 }
 
 // Headless: a fixed frame time, scripted input, an optional software frame for the screenshot.
@@ -207,8 +212,9 @@ bool parse_app_options(int argc, char** argv, AppOptions& o, std::string& error)
             o.frames = n;
         } else if (a == "--seconds") {
             double s;
-            if (!value(v) || !parse_double(v, s) || s < 0) {
-                if (error.empty()) error = "--seconds takes a number of seconds";
+            uint64_t n;
+            if (!value(v) || !parse_number(v, s) || !frames_for_seconds(s, o.frame_time, n)) {
+                if (error.empty()) error = "--seconds takes a finite number of seconds";
                 return false;
             }
             o.seconds = s;
@@ -304,10 +310,13 @@ int run_app(const AppOptions& o, const GameHooks& hooks) {
         } else if (!world.scenes().find(o.scene)) {
             std::fprintf(stderr, "air-defence: scene %d is not registered\n", o.scene);
             code = 2;
+        } else if (uint64_t n = 0; o.seconds && !frames_for_seconds(*o.seconds, o.frame_time, n)) {
+            std::fprintf(stderr, "air-defence: --seconds takes a finite number of seconds\n");
+            code = 2;
         } else {
             world.load_scene_now(o.scene);
             std::optional<uint64_t> frames = o.frames;
-            if (o.seconds) frames = uint64_t(*o.seconds / o.frame_time + 0.5);
+            if (o.seconds) frames = n;
             if (o.headless)
                 code = run_headless(world, o, frames.value_or(600));
             else

@@ -58,10 +58,36 @@ TEST(Cli, BadCommandLinesFailClearly) {
                           Case{"--headless --frames ten", "--frames"},
                           Case{"--headless --frames 1 --seconds 1", "not both"},
                           Case{"--headless --bogus", "unknown option --bogus"},
-                          Case{"--headless --input /nonexistent/script", "cannot read"}}) {
+                          Case{"--headless --input /nonexistent/script", "cannot read"},
+                          // A length must be finite and its frame count must fit.
+                          Case{"--headless --seconds nan", "--seconds"},
+                          Case{"--headless --seconds inf", "--seconds"},
+                          Case{"--headless --seconds -inf", "--seconds"},
+                          Case{"--headless --seconds 1e30", "--seconds"},
+                          Case{"--headless --seconds -1", "--seconds"},
+                          Case{"--headless --seconds 5s", "--seconds"},
+                          Case{"--headless --seconds ' 5'", "--seconds"},
+                          Case{"--headless --frames -1", "--frames"},
+                          Case{"--headless --frames 18446744073709551616", "--frames"},
+                          Case{"--headless --frames 1e3", "--frames"},
+                          Case{"--headless --seed -1", "--seed"},
+                          Case{"--headless --scene 8x", "--scene"},
+                          Case{"--headless --scene 8 --level 2.5", "--level"},
+                          Case{"--headless --scene 8 --waves 99999999999", "--waves"},
+                          Case{"--headless --scene 8 --turret nan", "--turret"}}) {
         RunResult r = run_cli(c.args + data);
-        EXPECT_NE(r.code, 0) << c.args;
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+TEST(Cli, SecondsCountFramesAtTheFixedFrameTime) {
+    testing_support::TempDir dir;
+    for (auto [seconds, frames] : {std::pair{"0.5", 30}, std::pair{"0", 0}, std::pair{"1e-3", 0}}) {
+        RunResult r = run_cli(std::string("--headless --report --seconds ") + seconds +
+                              " --data-dir " + dir.path().string());
+        ASSERT_EQ(r.code, 0) << seconds << "\n" << r.out;
+        EXPECT_EQ(report_of(r.out)["frames"], frames) << seconds;
     }
 }
 
