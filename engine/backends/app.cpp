@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,24 @@ bool frames_for_seconds(double seconds, float frame_time, uint64_t& frames) {
     return true;
 }
 
+// SIGTERM and SIGINT end the run at the next frame, so the profile is flushed and the report
+// printed as at a normal end. The handler only notes the signal; a second one acts as usual.
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+void note_stop_signal(int sig) { g_stop_signal = sig; }
+
+void catch_stop_signals() {
+    g_stop_signal = 0;
+    struct sigaction sa {};
+    sa.sa_handler = note_stop_signal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+bool stop_requested() { return g_stop_signal != 0; }
+
 // Headless: a fixed frame time, scripted input, an optional software frame for the screenshot.
 int run_headless(World& world, const AppOptions& o, uint64_t frames) {
     InputScript script;
@@ -51,7 +70,7 @@ int run_headless(World& world, const AppOptions& o, uint64_t frames) {
             return 2;
         }
     }
-    for (uint64_t i = 0; i < frames && !world.quit_requested(); ++i) {
+    for (uint64_t i = 0; i < frames && !world.quit_requested() && !stop_requested(); ++i) {
         script.feed(world.input(), world.frame() + 1, world.time());
         world.step_frame(o.frame_time);
         audio::AudioSystem::instance().update(o.frame_time);
@@ -111,7 +130,8 @@ int run_window(World& world, const AppOptions& o, std::optional<uint64_t> frames
     const double freq = double(SDL_GetPerformanceFrequency());
     uint64_t count = 0;
     bool running = true;
-    while (running && !world.quit_requested() && (!frames || count < *frames)) {
+    while (running && !world.quit_requested() && !stop_requested() &&
+           (!frames || count < *frames)) {
         SDL_Event ev;
         Input& in = world.input();
         while (SDL_PollEvent(&ev)) {
@@ -264,6 +284,7 @@ bool open_url(const std::string& url) {
 }
 
 int run_app(const AppOptions& o, const GameHooks& hooks) {
+    catch_stop_signals();
     if (o.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -331,6 +352,8 @@ int run_app(const AppOptions& o, const GameHooks& hooks) {
                 for (auto& [k, v] : world.report().data().items()) out[k] = v;
                 std::printf("%s\n", out.dump().c_str());
             }
+            // Stopped, though cleanly: the shell's convention for a run ended by a signal.
+            if (code == 0 && stop_requested()) code = 128 + int(g_stop_signal);
         }
         prefs().flush();
     }
