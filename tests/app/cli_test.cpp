@@ -101,6 +101,30 @@ TEST(Cli, SecondsCountFramesAtTheFixedFrameTime) {
     }
 }
 
+// A bad pointer script names the line, by number and as written, or the path it could not use.
+TEST(Cli, BadInputScriptsNameTheLineOrThePath) {
+    testing_support::TempDir dir;
+    const std::string data = " --data-dir " + dir.path().string();
+    auto script = dir.path() / "taps.txt";
+    struct Case { std::string text, message; };
+    for (const Case& c : {Case{"frame 1 tap 5 5\nframe 2 up junk\n", "line 2 \"frame 2 up junk\""},
+                          Case{"frame 2 tap 640 200 7\n", "line 1 \"frame 2 tap 640 200 7\""},
+                          Case{"# taps\n\nframe 2 tap 640 200x\n", "line 3"},
+                          Case{"frame 2x tap 1 1\n", "line 1"},
+                          Case{"frame nan tap 1 1\n", "line 1"},
+                          Case{"time 1 move 3\n", "line 1"},
+                          Case{"frame 4 up 1 2 # released there\nframe 5 down 1 2 up\n",
+                               "line 2 \"frame 5 down 1 2 up\""}}) {
+        std::ofstream(script) << c.text;
+        RunResult r = run_cli("--headless --frames 3 --input " + script.string() + data);
+        EXPECT_EQ(r.code, 2) << c.text;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.text << "\n" << r.out;
+    }
+    RunResult r = run_cli("--headless --frames 3 --input " + dir.path().string() + data);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find(dir.path().string() + " is a directory"), std::string::npos) << r.out;
+}
+
 // A long battle stopped by SIGTERM or SIGINT ends after its frame as a normal end would: the
 // report is printed, the profile is closed cleanly (no journal left beside it) and holds the
 // run's values, and the exit status is 128 + the signal. Headless and in a window alike (the
