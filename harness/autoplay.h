@@ -1,7 +1,9 @@
 #pragma once
 // A test player for headless runs and tests: it watches the lowest attacker in view and taps
 // (or, with a held gun, holds) a little ahead of it, as a player with one finger would. It
-// plays through the same pointer events as a mouse, so every weapon rule applies to it.
+// plays through the same pointer events as a mouse, so every weapon rule applies to it. It only
+// ever touches open sky: above the city's roofs, below the HUD's top band and off every control
+// (the UI's own hit test), so it never buys, pauses or switches anything by accident.
 #include <string>
 #include <vector>
 
@@ -30,7 +32,14 @@ private:
         double marked_at = -1e9;  // when a marker was last sent after it
     };
     void refresh_tracks();
-    Track* choose_target(eng::Vec2 weapon_at, bool side_limited, bool faces_right, double now);
+    // The lowest attacker with a point in open sky to touch for it, written to px.
+    Track* choose_target(eng::Vec2 weapon_at, bool faces_right, double now, eng::Vec2& px);
+    // A point to touch for this attacker: ahead of it, or for a gun anywhere on the line of fire.
+    bool touch_point(const Track& t, eng::Vec2 weapon_at, eng::Vec2& px);
+    // Open sky at this world point, as a screen point off every control.
+    bool open_sky(eng::Vec2 at, eng::Vec2& px);
+    // The highest roof (shields included) or ground: nothing below it is touched.
+    void find_sky_floor();
 
     std::string weapon_;
     bool holds_ = false;   // a held gun: the finger stays down on the target
@@ -38,6 +47,8 @@ private:
     eng::Ref<eng::GameObject> weapon_obj_;
     std::vector<Track> tracks_;
     std::vector<eng::GameObject*> scratch_;
+    std::vector<Track*> order_;  // this frame's candidates, lowest first
+    float sky_floor_ = -1e9f;  // world y
     double next_tap_ = 0;
     bool down_ = false;
 };

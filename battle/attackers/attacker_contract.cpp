@@ -85,6 +85,8 @@ void book_kill(const Kind& kind) {
     count_kill(kind.counter);
     raise_kill_event(kind.event);
     pay_kill_reward(kind.reward);
+    weapon_log::book_kill();
+    if (!kind.census.empty()) Census::destroyed(kind.census);
 }
 
 eng::GameObject* leave_explosion(const eng::Ref<eng::GameObject>& explosion,
@@ -110,8 +112,6 @@ bool kill(const Kind& kind, eng::GameObject& attacker,
     if (spent || attacker.destroy_requested()) return false;
     spent = true;
     book_kill(kind);
-    weapon_log::book_kill();
-    if (!kind.census.empty()) Census::destroyed(kind.census);
     leave_explosion(explosion, attacker, kind.kill_explosion);
     stop_tweens(attacker);
     remove_after_contacts(attacker);

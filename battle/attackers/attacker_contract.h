@@ -127,7 +127,8 @@ void count_kill(Counter counter);
 void raise_kill_event(KillEvent event);
 // Adds the row's pair for the active scene to the battle's XP and cash; returns what was paid.
 Reward pay_kill_reward(RewardRow row);
-// Counter, event and reward of one kill.
+// Counter, event and reward of one kill, its credit to what touched the attacker last (noted by
+// is_kill_contact) and the census. Every kind's kill goes through here.
 void book_kill(const Kind& kind);
 
 // Clones the explosion template at the attacker; null when there is no template.

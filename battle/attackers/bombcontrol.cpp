@@ -97,7 +97,6 @@ void bombcontrol::on_trigger_enter(eng::Collider2D& other) {
     } else if (attackers::is_kill_contact(hit, attackers::kBombcontrol.kills)) {
         explode(explosionType == ExplosionType::Napalm ? kNapalmShotDown : 0);
         attackers::book_kill(attackers::kBombcontrol);
-        attackers::Census::destroyed(attackers::kBombcontrol.census);
     } else if (hit.compare_tag(ids::tag::kGround)) {
         explode(0);
     }

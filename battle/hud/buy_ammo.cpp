@@ -6,7 +6,9 @@
 #include "battle/director/gm.h"
 #include "game/profile.h"
 #include "engine/core/audio_source.h"
+#include "engine/base/format.h"
 #include "engine/core/game_object.h"
+#include "engine/core/ui/ui_build.h"
 #include "engine/prefs/pref_store.h"
 
 namespace {
@@ -37,6 +39,15 @@ int BuyAmmo::AmountFor(std::string_view weapon_id) {
     return kDefaultAmount;
 }
 
+std::string BuyAmmo::Caption(int cost) { return "AMMO $" + eng::format_n0(cost); }
+
+void BuyAmmo::start() { show_price(); }
+
+void BuyAmmo::show_price() {
+    if (!caption) caption = eng::ui::label_of(game_object());
+    if (eng::Text* label = caption.get()) label->set_text(Caption(ammo_cost));
+}
+
 void BuyAmmo::Buy_Ammo() {
     if (auto* sound = game_object().get_component<eng::AudioSource>()) sound->play();
 
@@ -47,4 +58,5 @@ void BuyAmmo::Buy_Ammo() {
     extra_Ammo = float(AmountFor(weapon));
     GM::Cash -= ammo_cost;
     if (ammo_cost <= kLastRaisedPrice) ammo_cost += kPriceStep;
+    show_price();
 }

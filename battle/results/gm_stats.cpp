@@ -1,5 +1,6 @@
 #include "battle/results/gm_stats.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -49,9 +50,11 @@ void GMstats::start() {
     show(cash_double, true);
 
     // Lives only in memory until this frame's update stores it: nothing here may re-read
-    // "MyCash" into the wallet before then.
+    // "MyCash" into the wallet before then. A stored level below 1 earns no bonus rather than
+    // taking cash away.
+    const int level = std::max(ExperienceBar::playerlevel, 0);
     Gmaster::cash = Gmaster::cash + eng::Money(cash) +
-                    eng::Money(std::int64_t(ExperienceBar::playerlevel) * kLevelBonus);
+                    eng::Money(std::int64_t(level) * kLevelBonus);
 
     switch (GM::mission_end_state) {
         case 0: show(missionfail, true); break;

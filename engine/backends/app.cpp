@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <charconv>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,11 +32,33 @@ bool parse_number(const std::string& s, T& out) {
     return r.ec == std::errc() && r.ptr == end;
 }
 
-bool parse_double(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end == s.c_str() + s.size();
+// A run length in seconds as the frame count it stands for. Only a finite, non-negative length
+// whose count fits has one: nan, inf or 1e30 would run forever, not at all, or undefined.
+bool frames_for_seconds(double seconds, float frame_time, uint64_t& frames) {
+    if (!std::isfinite(seconds) || seconds < 0 || !(frame_time > 0)) return false;
+    const double count = seconds / double(frame_time) + 0.5;
+    if (!(count < 18446744073709551616.0)) return false;  // 2^64
+    frames = uint64_t(count);
+    return true;
 }
+
+// SIGTERM and SIGINT end the run at the next frame, so the profile is flushed and the report
+// printed as at a normal end. The handler only notes the signal; a second one acts as usual.
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+void note_stop_signal(int sig) { g_stop_signal = sig; }
+
+void catch_stop_signals() {
+    g_stop_signal = 0;
+    struct sigaction sa {};
+    sa.sa_handler = note_stop_signal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+bool stop_requested() { return g_stop_signal != 0; }
 
 // Headless: a fixed frame time, scripted input, an optional software frame for the screenshot.
 int run_headless(World& world, const AppOptions& o, uint64_t frames) {
@@ -46,7 +70,7 @@ int run_headless(World& world, const AppOptions& o, uint64_t frames) {
             return 2;
         }
     }
-    for (uint64_t i = 0; i < frames && !world.quit_requested(); ++i) {
+    for (uint64_t i = 0; i < frames && !world.quit_requested() && !stop_requested(); ++i) {
         script.feed(world.input(), world.frame() + 1, world.time());
         world.step_frame(o.frame_time);
         audio::AudioSystem::instance().update(o.frame_time);
@@ -106,7 +130,8 @@ int run_window(World& world, const AppOptions& o, std::optional<uint64_t> frames
     const double freq = double(SDL_GetPerformanceFrequency());
     uint64_t count = 0;
     bool running = true;
-    while (running && !world.quit_requested() && (!frames || count < *frames)) {
+    while (running && !world.quit_requested() && !stop_requested() &&
+           (!frames || count < *frames)) {
         SDL_Event ev;
         Input& in = world.input();
         while (SDL_PollEvent(&ev)) {
@@ -207,8 +232,9 @@ bool parse_app_options(int argc, char** argv, AppOptions& o, std::string& error)
             o.frames = n;
         } else if (a == "--seconds") {
             double s;
-            if (!value(v) || !parse_double(v, s) || s < 0) {
-                if (error.empty()) error = "--seconds takes a number of seconds";
+            uint64_t n;
+            if (!value(v) || !parse_number(v, s) || !frames_for_seconds(s, o.frame_time, n)) {
+                if (error.empty()) error = "--seconds takes a finite number of seconds";
                 return false;
             }
             o.seconds = s;
@@ -258,6 +284,7 @@ bool open_url(const std::string& url) {
 }
 
 int run_app(const AppOptions& o, const GameHooks& hooks) {
+    catch_stop_signals();
     if (o.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -310,10 +337,13 @@ int run_app(const AppOptions& o, const GameHooks& hooks) {
         } else if (!world.scenes().find(o.scene)) {
             std::fprintf(stderr, "air-defence: scene %d is not registered\n", o.scene);
             code = 2;
+        } else if (uint64_t n = 0; o.seconds && !frames_for_seconds(*o.seconds, o.frame_time, n)) {
+            std::fprintf(stderr, "air-defence: --seconds takes a finite number of seconds\n");
+            code = 2;
         } else {
             world.load_scene_now(o.scene);
             std::optional<uint64_t> frames = o.frames;
-            if (o.seconds) frames = uint64_t(*o.seconds / o.frame_time + 0.5);
+            if (o.seconds) frames = n;
             if (o.headless)
                 code = run_headless(world, o, frames.value_or(600));
             else
@@ -328,6 +358,8 @@ int run_app(const AppOptions& o, const GameHooks& hooks) {
                 for (auto& [k, v] : world.report().data().items()) out[k] = v;
                 std::printf("%s\n", out.dump().c_str());
             }
+            // Stopped, though cleanly: the shell's convention for a run ended by a signal.
+            if (code == 0 && stop_requested()) code = 128 + int(g_stop_signal);
         }
         prefs().flush();
     }

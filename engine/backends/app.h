@@ -40,7 +40,8 @@ struct GameHooks {
     std::function<void(World&)> at_exit;
 };
 
-// Runs the game until the frame budget is spent, the window closes or the game quits.
+// Runs the game until the frame budget is spent, the window closes, the game quits or SIGTERM or
+// SIGINT arrives (the run then ends after its frame, as at a normal end, with 128 + the signal).
 // Returns the process exit code.
 int run_app(const AppOptions& options, const GameHooks& hooks);
 

@@ -3,11 +3,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/prefs/pref_store.h"
 #include "tests/fixtures/headless.h"
@@ -59,10 +68,136 @@ TEST(Cli, BadCommandLinesFailClearly) {
                           Case{"--headless --frames ten", "--frames"},
                           Case{"--headless --frames 1 --seconds 1", "not both"},
                           Case{"--headless --bogus", "unknown option --bogus"},
-                          Case{"--headless --input /nonexistent/script", "cannot read"}}) {
+                          Case{"--headless --input /nonexistent/script", "cannot read"},
+                          // A length must be finite and its frame count must fit.
+                          Case{"--headless --seconds nan", "--seconds"},
+                          Case{"--headless --seconds inf", "--seconds"},
+                          Case{"--headless --seconds -inf", "--seconds"},
+                          Case{"--headless --seconds 1e30", "--seconds"},
+                          Case{"--headless --seconds -1", "--seconds"},
+                          Case{"--headless --seconds 5s", "--seconds"},
+                          Case{"--headless --seconds ' 5'", "--seconds"},
+                          Case{"--headless --frames -1", "--frames"},
+                          Case{"--headless --frames 18446744073709551616", "--frames"},
+                          Case{"--headless --frames 1e3", "--frames"},
+                          Case{"--headless --seed -1", "--seed"},
+                          Case{"--headless --scene 8x", "--scene"},
+                          Case{"--headless --scene 8 --level 2.5", "--level"},
+                          Case{"--headless --scene 8 --waves 99999999999", "--waves"},
+                          Case{"--headless --scene 8 --turret nan", "--turret"}}) {
         RunResult r = run_cli(c.args + data);
-        EXPECT_NE(r.code, 0) << c.args;
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+TEST(Cli, SecondsCountFramesAtTheFixedFrameTime) {
+    testing_support::TempDir dir;
+    for (auto [seconds, frames] : {std::pair{"0.5", 30}, std::pair{"0", 0}, std::pair{"1e-3", 0}}) {
+        RunResult r = run_cli(std::string("--headless --report --seconds ") + seconds +
+                              " --data-dir " + dir.path().string());
+        ASSERT_EQ(r.code, 0) << seconds << "\n" << r.out;
+        EXPECT_EQ(report_of(r.out)["frames"], frames) << seconds;
+    }
+}
+
+// A bad pointer script names the line, by number and as written, or the path it could not use.
+TEST(Cli, BadInputScriptsNameTheLineOrThePath) {
+    testing_support::TempDir dir;
+    const std::string data = " --data-dir " + dir.path().string();
+    auto script = dir.path() / "taps.txt";
+    struct Case { std::string text, message; };
+    for (const Case& c : {Case{"frame 1 tap 5 5\nframe 2 up junk\n", "line 2 \"frame 2 up junk\""},
+                          Case{"frame 2 tap 640 200 7\n", "line 1 \"frame 2 tap 640 200 7\""},
+                          Case{"# taps\n\nframe 2 tap 640 200x\n", "line 3"},
+                          Case{"frame 2x tap 1 1\n", "line 1"},
+                          Case{"frame nan tap 1 1\n", "line 1"},
+                          Case{"time 1 move 3\n", "line 1"},
+                          Case{"frame 4 up 1 2 # released there\nframe 5 down 1 2 up\n",
+                               "line 2 \"frame 5 down 1 2 up\""}}) {
+        std::ofstream(script) << c.text;
+        RunResult r = run_cli("--headless --frames 3 --input " + script.string() + data);
+        EXPECT_EQ(r.code, 2) << c.text;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.text << "\n" << r.out;
+    }
+    RunResult r = run_cli("--headless --frames 3 --input " + dir.path().string() + data);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find(dir.path().string() + " is a directory"), std::string::npos) << r.out;
+}
+
+// A long battle stopped by SIGTERM or SIGINT ends after its frame as a normal end would: the
+// report is printed, the profile is closed cleanly (no journal left beside it) and holds the
+// run's values, and the exit status is 128 + the signal. Headless and in a window alike (the
+// window on SDL's dummy video driver).
+TEST(Cli, SignalEndsALongRunCleanly) {
+    const std::string binary = std::string(AD_TEST_BINARY_DIR) + "/air-defence";
+    struct Case { int sig; bool headless; };
+    for (const Case c : {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGTERM, false}}) {
+        const int sig = c.sig;
+        SCOPED_TRACE(std::to_string(sig) + (c.headless ? " headless" : " window"));
+        testing_support::TempDir dir;
+        const std::string data = dir.path().string();
+        std::vector<const char*> args = {binary.c_str(), "--scene", "8", "--level", "1",
+                                         "--waves", "1000", "--weapon", "Patriot", "--frames",
+                                         "1000000000000", "--report", "--data-dir", data.c_str()};
+        if (c.headless) args.push_back("--headless");
+        args.push_back(nullptr);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            if (int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, STDERR_FILENO);
+            execv(binary.c_str(), const_cast<char* const*>(args.data()));
+            _exit(127);
+        }
+        close(out[1]);
+        // The journal appears when the first scene has loaded; the frames run right after.
+        const auto journal = dir.path() / "profile.db-wal";
+        for (int i = 0; i < 200 && !std::filesystem::exists(journal); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_EQ(kill(pid, sig), 0);
+
+        std::string text;
+        bool ended = false;
+        for (int waited = 0; waited < 30000;) {
+            pollfd p{out[0], POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) {
+                waited += 100;
+                continue;
+            }
+            char buf[4096];
+            const ssize_t n = read(out[0], buf, sizeof buf);
+            if (n <= 0) {
+                ended = true;
+                break;
+            }
+            text.append(buf, size_t(n));
+        }
+        close(out[0]);
+        if (!ended) kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(ended) << "the run went on after the signal";
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of ending";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+
+        auto j = report_of(text);
+        ASSERT_TRUE(j.is_object()) << text;
+        EXPECT_GT(j["frames"].get<int64_t>(), 0);
+        EXPECT_LT(j["frames"].get<int64_t>(), 1000000000000);
+
+        EXPECT_FALSE(std::filesystem::exists(journal)) << "the profile was not closed";
+        eng::PrefStore store;
+        ASSERT_TRUE(store.open(dir.path()));
+        EXPECT_EQ(store.get_string("equiped_Weapon"), "Patriot");
+        store.close();
     }
 }
 

@@ -23,6 +23,7 @@
 #include "scenes/templates/bombs.h"
 #include "tests/battle/battle_statics.h"
 #include "tests/fixtures/headless.h"
+#include "weapons/frame/weapon_log.h"
 
 namespace {
 
@@ -274,6 +275,51 @@ TEST_F(Bombs, KillContactsCountPayAndAnnounceOnceOtherContactsDoNot) {
         step();
     }
     EXPECT_EQ(attackers::Census::destroyed_count("bombcontrol") - census_before, 8);
+}
+
+// The run report credits each bomb or submunition shot down to what shot it, and nothing else.
+TEST_F(Bombs, ShotDownBombsAreCreditedToWhatBroughtThemDown) {
+    weapon_log::clear();
+    weapon_log::set_equipped("Patriot");
+    struct Row {
+        const char* bomb;
+        const char* tag;
+        const char* credit;  // null: nothing shot it down
+        int layer = 0;
+    };
+    const Row rows[] = {
+        {"Bomb", "Antimissile", "Patriot"},
+        {"ClusterSubmunition", "Player_Shell", "Patriot"},
+        {"Bomb", "Player_Shell", "Centurion"},  // the turret's round carries its own credit
+        {"Bomb", "EnemySmallExp", "EnemySmallExp"},
+        {"Bomb", "Untagged", "Untagged", 6},
+        {"Bomb", "Ground", nullptr},
+        {"Bomb", "buildings", nullptr},
+        {"Bomb", "NukeExplosion", nullptr},
+    };
+    auto credited = [] {
+        int n = weapon_log::kills("unknown");
+        for (const char* label : {"Patriot", "Centurion", "EnemySmallExp", "Untagged"})
+            n += weapon_log::kills(label);
+        return n;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.bomb) + " on " + r.tag);
+        const int before = r.credit ? weapon_log::kills(r.credit) : 0;
+        const int kills = credited();
+        GameObject& other = block(r.tag, {0, 0}, {2, 2}, r.layer);
+        if (r.credit && std::string(r.credit) == "Centurion")
+            other.add_component<KillCredit>().label = "Centurion";
+        eng::Ref<GameObject> bomb(drop(make_bomb(r.bomb), {0, 0}).game_object());
+        physics_step();
+        if (r.credit) EXPECT_EQ(weapon_log::kills(r.credit), before + 1);
+        EXPECT_EQ(credited(), kills + (r.credit ? 1 : 0));
+        if (bomb) eng::destroy(bomb.get());
+        eng::destroy(other);
+        step();
+    }
+    weapon_log::clear();
+    weapon_log::set_equipped("");
 }
 
 TEST_F(Bombs, TwoKillsInOneStepCountOneBomb) {

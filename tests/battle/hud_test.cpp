@@ -56,6 +56,7 @@ protected:
 
             auto& buy_obj = w.create("BuyAmmo");
             buy_obj.add_component<eng::AudioSource>("click");
+            w.create("Label", &buy_obj.transform()).add_component<eng::Text>();
             buy_obj.add_component<BuyAmmo>();
             if (before_wake) before_wake(w);
         });
@@ -64,12 +65,14 @@ protected:
         image_ = world().find("AmmoBar")->get_component<eng::Image>();
         text_ = world().find("AmmoText")->get_component<eng::Text>();
         buy_ = world().find("BuyAmmo")->get_component<BuyAmmo>();
+        caption_ = world().find("Label")->get_component<eng::Text>();
     }
 
     AmmoBar* bar_ = nullptr;
     eng::Image* image_ = nullptr;
     eng::Text* text_ = nullptr;
     BuyAmmo* buy_ = nullptr;
+    eng::Text* caption_ = nullptr;  // the buy button's label
 };
 
 void expect_color(eng::Color c, float r, float g, float b) {
@@ -204,19 +207,34 @@ TEST_F(HudTest, FirstPurchaseChargesTheBattleAndRaisesThePrice) {
     EXPECT_EQ(buy_->ammo_cost, 3000);
 }
 
+// The button shows the price of the next purchase, from the battle's first frame on.
 TEST_F(HudTest, PriceClimbsByThousandsAndStopsAtElevenThousand) {
     load_hud();
+    step();
+    EXPECT_EQ(caption_->text(), "AMMO $2,000");
     GM::Cash = 1000000;
-    const int expected[] = {3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 11000, 11000, 11000};
+    struct Step { int price; const char* caption; };
+    const Step expected[] = {{3000, "AMMO $3,000"},   {4000, "AMMO $4,000"},
+                             {5000, "AMMO $5,000"},   {6000, "AMMO $6,000"},
+                             {7000, "AMMO $7,000"},   {8000, "AMMO $8,000"},
+                             {9000, "AMMO $9,000"},   {10000, "AMMO $10,000"},
+                             {11000, "AMMO $11,000"}, {11000, "AMMO $11,000"},
+                             {11000, "AMMO $11,000"}};
     int paid = 0;
     int price = 2000;
-    for (int next : expected) {
+    for (const Step& next : expected) {
         buy_->Buy_Ammo();
         paid += price;
-        EXPECT_EQ(buy_->ammo_cost, next);
-        price = next;
+        EXPECT_EQ(buy_->ammo_cost, next.price);
+        EXPECT_EQ(caption_->text(), next.caption);
+        price = next.price;
     }
     EXPECT_EQ(GM::Cash, 1000000 - paid);
+
+    // Too poor for the next one: nothing bought, the price shown stays.
+    GM::Cash = 10999;
+    buy_->Buy_Ammo();
+    EXPECT_EQ(caption_->text(), "AMMO $11,000");
 }
 
 TEST_F(HudTest, CashExactlyThePriceBuys) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -137,6 +138,23 @@ TEST_F(ResultsTest, CompletedBattlePaysDoubleCashPlusTheLevelBonus) {
     step(120);
     EXPECT_EQ(Gmaster::cash.value(), 14000);
     EXPECT_EQ(eng::prefs().get_string("MyCash"), "14000");
+}
+
+// A damaged stored level below 1 earns no bonus; it never takes cash from the wallet.
+TEST_F(ResultsTest, LevelBelowOneEarnsNoBonus) {
+    struct Case { int level; int64_t paid; };
+    for (const Case& c : {Case{-3, 4000}, Case{INT_MIN, 4000}, Case{0, 4000}, Case{1, 5000},
+                          Case{2, 6000}}) {
+        SCOPED_TRACE(c.level);
+        eng::prefs().set_string("MyCash", "1000");
+        eng::prefs().set_int("playerlevel", c.level);
+        ExperienceBar::playerlevel = eng::prefs().get_int("playerlevel", 1);
+        set_battle({.cash = 2000, .end_state = 1});
+        load_results();
+        step();
+        EXPECT_EQ(Gmaster::cash.value(), 1000 + c.paid);
+        EXPECT_EQ(eng::prefs().get_string("MyCash"), std::to_string(1000 + c.paid));
+    }
 }
 
 TEST_F(ResultsTest, EndStatePicksThePanel) {

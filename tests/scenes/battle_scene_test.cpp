@@ -9,6 +9,7 @@
 #include "battle/director/gm.h"
 #include "game/campaign_values.h"
 #include "game/ids.h"
+#include "engine/core/ui/ui_build.h"
 #include "engine/prefs/pref_store.h"
 #include "harness/autoplay.h"
 #include "tests/fixtures/headless.h"
@@ -99,6 +100,23 @@ TEST_F(Battle, SeededRunRepeatsExactly) {
     start_level(ids::scene::kRussia, 6, 4);
     step(1800);
     EXPECT_EQ(state_hash(), first);
+}
+
+// The buy button shows what the next purchase costs.
+TEST_F(Battle, BuyButtonShowsTheNextPrice) {
+    start_level(ids::scene::kUsa, 1, 3);
+    step();
+    eng::GameObject* button = world().find("BuyAmmoButton");
+    ASSERT_NE(button, nullptr);
+    const eng::Text* caption = eng::ui::label_of(*button);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), "AMMO $2,000");
+    GM::Cash = 6000;
+    for (const char* next : {"AMMO $3,000", "AMMO $4,000", "AMMO $4,000"}) {
+        ASSERT_TRUE(click_button("BuyAmmoButton"));
+        EXPECT_EQ(caption->text(), next);
+    }
+    EXPECT_EQ(GM::Cash, 1000) << "the third click could not pay 4,000";
 }
 
 // The test player defends the city with a launcher, the tap cannon and the held vehicle gun.
