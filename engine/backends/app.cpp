@@ -273,12 +273,26 @@ std::string version_text() {
     return v.empty() ? std::string(AD_VERSION) : v;
 }
 
+namespace {
+UrlOpener& url_opener() {
+    static UrlOpener opener;
+    return opener;
+}
+}  // namespace
+
+UrlOpener set_url_opener(UrlOpener opener) {
+    UrlOpener previous = std::move(url_opener());
+    url_opener() = std::move(opener);
+    return previous;
+}
+
 bool open_url(const std::string& url) {
     // Only web links leave the game; anything else could name a local program or file.
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
         log::warning("Refused to open a link that is not a web address");
         return false;
     }
+    if (const UrlOpener& opener = url_opener()) return opener(url);
     if (std::getenv("AD_NO_OPEN_URL")) return true;  // headless runs and tests
     return SDL_OpenURL(url.c_str()) == 0;
 }

@@ -45,8 +45,15 @@ struct GameHooks {
 // Returns the process exit code.
 int run_app(const AppOptions& options, const GameHooks& hooks);
 
-// The application's version text and the external-link opener (the shell's services).
+// The application's version text (a shell service).
 std::string version_text();
+
+// Opens an external link in the system's browser. Only http and https addresses leave the game;
+// anything else is refused with a warning and false. Headless runs open nothing.
 bool open_url(const std::string& url);
+// What opens the links that pass the check, in place of the browser (tests record them). An
+// empty opener puts the browser back. Returns the opener it replaces.
+using UrlOpener = std::function<bool(const std::string& url)>;
+UrlOpener set_url_opener(UrlOpener opener);
 
 }  // namespace eng

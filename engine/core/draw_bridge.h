@@ -8,13 +8,6 @@
 
 namespace eng {
 
-struct SpriteFill {
-    FillMethod method = FillMethod::None;
-    float amount = 1;
-    int origin = 0;
-    bool clockwise = true;
-};
-
 // Draws a sprite by name at four screen corners (bottom-left, bottom-right, top-right, top-left).
 // id/device cache the looked-up sprite between frames.
 void draw_sprite_quad(DrawContext& ctx, const std::string& name, uint32_t& id, const void*& device,

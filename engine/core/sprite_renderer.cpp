@@ -88,6 +88,14 @@ void SpriteRenderer::set_float(std::string_view name, float value) {
     floats_.emplace_back(std::string(name), value);
 }
 
+SpriteFill SpriteRenderer::drawn_fill() const {
+    if (radial_mask.empty()) return {fill_method, fill_amount, fill_origin, fill_clockwise};
+    float removed = get_float(radial_mask, 0);
+    removed = removed > 0 ? (removed < 1 ? removed : 1) : 0;  // NaN -> nothing removed
+    // What stays runs from the top the other way round, so the removed wedge grows clockwise.
+    return {FillMethod::Radial360, 1 - removed, 2, false};
+}
+
 void SpriteRenderer::draw(DrawContext& ctx) {
     if (!ctx.device || sprite_.empty()) return;
     Vec2 c[4];
@@ -98,8 +106,7 @@ void SpriteRenderer::draw(DrawContext& ctx) {
                            region_count_);
         return;
     }
-    SpriteFill fill{fill_method, fill_amount, fill_origin, fill_clockwise};
-    draw_sprite_quad(ctx, sprite_, sprite_id_, sprite_device_, c, color, fill);
+    draw_sprite_quad(ctx, sprite_, sprite_id_, sprite_device_, c, color, drawn_fill());
 }
 
 }  // namespace eng

@@ -11,6 +11,14 @@ namespace eng {
 
 enum class FillMethod : uint8_t { None, Horizontal, Vertical, Radial360 };
 
+// The part of a sprite drawn (see engine/render/fill_geometry.h for the meaning of the fields).
+struct SpriteFill {
+    FillMethod method = FillMethod::None;
+    float amount = 1;
+    int origin = 0;
+    bool clockwise = true;
+};
+
 class SpriteRenderer : public Renderer2D {
 public:
     SpriteRenderer() = default;
@@ -36,9 +44,17 @@ public:
     int fill_origin = 0;
     bool fill_clockwise = true;
 
-    // Per-object material values.
+    // Per-object material values: each renderer owns its copy, so animating one touches only
+    // this sprite.
     float get_float(std::string_view name, float def = 0) const;
     void set_float(std::string_view name, float value);
+    // A radial mask material: names the float that removes a wedge of the sprite, clockwise from
+    // the top. 0 removes nothing, 0.25 a quarter, 1 (and anything above) the whole sprite; below
+    // 0 reads as 0. While set it takes the place of the fill fields. Empty: no mask.
+    std::string radial_mask;
+
+    // The wipe drawn: the radial mask's when one is set, else the fill fields.
+    SpriteFill drawn_fill() const;
 
     // Draws only a convex part of the picture (a fracture fragment): points in the picture's unit
     // square (u right, v up), in order around it. Fewer than 3 clear it (the whole picture shows);
