@@ -67,6 +67,7 @@ void Canvas::rebuild() {
     nodes_.clear();
     parts_.clear();
     prepare_.clear();
+    arrange_.clear();
     Transform& t = transform();
     int n = t.child_count();
     for (int i = 0; i < n; ++i) visit(t.child(i)->game_object(), -1, -1);
@@ -93,6 +94,7 @@ bool Canvas::visit(GameObject& obj, int parent, int clip) {
         }
         parts_.push_back(part);
         if (part->ui_wants_prepare()) prepare_.push_back(part);
+        if (part->ui_arranges()) arrange_.push_back(part);
         scrolls |= part->ui_takes_drag();
     }
     Node& self = nodes_[size_t(idx)];
@@ -115,6 +117,7 @@ void Canvas::ensure_layout() {
 }
 
 void Canvas::layout(Vec2 screen_px) {
+    for (size_t i = arrange_.size(); i-- > 0;) arrange_[i]->ui_arrange();
     float s = scale_for(screen_px);
     Rect root{0, 0, screen_px.x / s, screen_px.y / s};
     for (Node& n : nodes_) {

@@ -91,6 +91,7 @@ private:
     std::vector<Node> nodes_;
     std::vector<UiComponent*> parts_;
     std::vector<UiComponent*> prepare_;
+    std::vector<UiComponent*> arrange_;  // in node order; run backwards (children first)
     uint64_t built_version_ = 0;
     uint64_t checked_frame_ = UINT64_MAX;
     uint64_t laid_frame_ = UINT64_MAX;

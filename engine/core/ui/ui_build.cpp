@@ -93,6 +93,40 @@ GameObject& make_scroll_rect(GameObject& parent, std::string name, const Place& 
     return view;
 }
 
+namespace {
+LayoutGroup& layout_group(GameObject& obj, LayoutGroup::Kind kind, Vec2 spacing,
+                          Padding padding) {
+    LayoutGroup& g = obj.add_component<LayoutGroup>();
+    g.kind = kind;
+    g.spacing = spacing;
+    g.padding = padding;
+    return g;
+}
+}  // namespace
+
+GameObject& make_row(GameObject& parent, std::string name, const Place& p, float spacing,
+                     Padding padding) {
+    GameObject& obj = child_of(parent, std::move(name), p);
+    layout_group(obj, LayoutGroup::Kind::Row, {spacing, spacing}, padding);
+    return obj;
+}
+
+GameObject& make_column(GameObject& parent, std::string name, const Place& p, float spacing,
+                        Padding padding) {
+    GameObject& obj = child_of(parent, std::move(name), p);
+    layout_group(obj, LayoutGroup::Kind::Column, {spacing, spacing}, padding);
+    return obj;
+}
+
+GameObject& make_grid(GameObject& parent, std::string name, const Place& p, Vec2 cell_size,
+                      int columns, Vec2 spacing, Padding padding) {
+    GameObject& obj = child_of(parent, std::move(name), p);
+    LayoutGroup& g = layout_group(obj, LayoutGroup::Kind::Grid, spacing, padding);
+    g.cell_size = cell_size;
+    g.columns = columns;
+    return obj;
+}
+
 Text* label_of(GameObject& obj) { return obj.get_component_in_children<Text>(true); }
 
 }  // namespace eng::ui

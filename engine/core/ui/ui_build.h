@@ -12,6 +12,7 @@
 #include "engine/core/ui/canvas.h"
 #include "engine/core/ui/controls.h"
 #include "engine/core/ui/graphics.h"
+#include "engine/core/ui/layout.h"
 #include "engine/core/ui/ui_rect.h"
 
 namespace eng {
@@ -78,6 +79,15 @@ GameObject& make_input_field(GameObject& parent, std::string name, const Place& 
 // "Content", as tall as the view and content_width wide, starting at the view's left edge.
 GameObject& make_scroll_rect(GameObject& parent, std::string name, const Place& p,
                              float content_width);
+
+// Groups that place their children (LayoutGroup): left to right, top to bottom, or in a grid of
+// cells filled row by row from the top-left.
+GameObject& make_row(GameObject& parent, std::string name, const Place& p, float spacing = 16,
+                     Padding padding = {});
+GameObject& make_column(GameObject& parent, std::string name, const Place& p, float spacing = 16,
+                        Padding padding = {});
+GameObject& make_grid(GameObject& parent, std::string name, const Place& p, Vec2 cell_size,
+                      int columns, Vec2 spacing = {16, 16}, Padding padding = {});
 
 // The first label at or below an object (a button's), or null.
 Text* label_of(GameObject& obj);

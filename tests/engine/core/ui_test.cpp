@@ -137,6 +137,102 @@ TEST_F(UiTest, UiLayoutParentChainAndSize) {
     EXPECT_NEAR(b.size().x, 160, 1e-3f);  // still 40 narrower than its parent
 }
 
+// ---------------------------------------------------------------- layout groups
+
+TEST_F(UiTest, UiLayoutGroupsPlaceChildrenTable) {
+    using Kind = LayoutGroup::Kind;
+    struct Case {
+        const char* what;
+        Kind kind;
+        Vec2 group;  // size; the group's top-left corner is at screen (32, 32)
+        Vec2 alignment;
+        bool stretch;
+        int columns;  // grid
+        std::vector<Vec2> children;
+        std::vector<std::pair<int, Rect>> want;  // child index, screen rect
+    };
+    const Vec2 sq{72, 72}, wide{160, 48}, bar{72, 64};
+    const std::vector<Vec2> thirty(30, sq);
+    const Case cases[] = {
+        {"row from the top-left", Kind::Row, {600, 120}, ui::kTopLeft, false, 0, {sq, sq, wide},
+         {{0, {56, 56, 72, 72}}, {1, {144, 56, 72, 72}}, {2, {232, 56, 160, 48}}}},
+        {"row centred, children centred on each other", Kind::Row, {600, 120}, kCenter, false, 0,
+         {sq, sq, wide},
+         {{0, {164, 56, 72, 72}}, {1, {252, 56, 72, 72}}, {2, {340, 68, 160, 48}}}},
+        {"column of full-width rows", Kind::Column, {600, 400}, ui::kTopLeft, true, 0,
+         {bar, bar, wide},
+         {{0, {56, 56, 552, 64}}, {1, {56, 136, 552, 64}}, {2, {56, 216, 552, 48}}}},
+        {"column at the bottom-right", Kind::Column, {600, 400}, ui::kBottomRight, false, 0,
+         {bar, bar, wide},
+         {{0, {536, 200, 72, 64}}, {1, {536, 280, 72, 64}}, {2, {448, 360, 160, 48}}}},
+        // The 30 level buttons: ten to a row, on the 8 px grid.
+        {"grid of ten columns", Kind::Grid, {912, 320}, ui::kTopLeft, false, 10, thirty,
+         {{0, {56, 56, 72, 72}}, {9, {848, 56, 72, 72}}, {10, {56, 144, 72, 72}},
+          {29, {848, 232, 72, 72}}}},
+        {"grid fitting its width: six columns", Kind::Grid, {600, 400}, ui::kTopLeft, false, 0,
+         {wide, sq, sq, sq, sq, sq, sq},
+         {{0, {56, 56, 72, 72}}, {5, {496, 56, 72, 72}}, {6, {56, 144, 72, 72}}}},
+        {"grid centred", Kind::Grid, {600, 400}, kCenter, false, 0, {sq, sq},
+         {{0, {252, 196, 72, 72}}, {1, {340, 196, 72, 72}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& g = ui::make_group(*canvas, c.what, at(ui::kTopLeft, {32, -32}, c.group));
+        LayoutGroup& lg = g.add_component<LayoutGroup>();
+        lg.kind = c.kind;
+        lg.padding = Padding::all(24);
+        lg.alignment = c.alignment;
+        lg.stretch_cross = c.stretch;
+        lg.columns = c.columns;
+        std::vector<UiRect*> kids;
+        for (Vec2 size : c.children) {
+            // Children start anywhere, stretched or not: the group decides.
+            GameObject& k = ui::make_group(g, "Child", fill(3, 5, 7, 11));
+            k.get_component<UiRect>()->set_size(size);
+            kids.push_back(k.get_component<UiRect>());
+        }
+        lg.arrange();
+        for (const auto& [i, rect] : c.want) {
+            SCOPED_TRACE(i);
+            expect_rect(kids[size_t(i)]->screen_rect(), rect);
+        }
+        world.destroy(g);
+    }
+}
+
+TEST_F(UiTest, UiLayoutGroupFitsItsContentAndFollowsItsChildren) {
+    // A list that grows with its rows, under the top edge of a stretched panel.
+    GameObject& panel = ui::make_panel(*canvas, "Panel", fill(32, 32, 32, 32), Color::black());
+    GameObject& list = ui::make_column(
+        panel, "List", ui::span({0, 1}, {1, 1}, {}, {0, 0}, {0.5f, 1}), 16, Padding::all(24));
+    LayoutGroup& lg = *list.get_component<LayoutGroup>();
+    lg.fit = true;
+    lg.stretch_cross = true;
+    int clicks[3] = {0, 0, 0};
+    std::vector<GameObject*> rows;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& r = ui::make_button(list, "Row", "", at(kCenter, {}, {0, 64}));
+        r.get_component<Button>()->on_click.add_listener([&clicks, i] { ++clicks[i]; });
+        rows.push_back(&r);
+    }
+    lg.arrange();
+    UiRect& lr = *list.get_component<UiRect>();
+    EXPECT_NEAR(lr.size().y, 3 * 64 + 2 * 16 + 48, 1e-3f);
+    EXPECT_NEAR(lg.content_size().y, lr.size().y, 1e-3f);
+    expect_rect(lr.screen_rect(), {32, 32, 1216, 272});
+    expect_rect(rows[2]->get_component<UiRect>()->screen_rect(), {56, 216, 1168, 64});
+
+    // A row switched off: the next takes its place before the pointer is tested, and the list
+    // shrinks.
+    rows[0]->set_active(false);
+    tap({640, 88});
+    EXPECT_EQ(clicks[0], 0);
+    EXPECT_EQ(clicks[1], 1);
+    EXPECT_NEAR(lr.size().y, 2 * 64 + 16 + 48, 1e-3f);
+    tap({640, 168});
+    EXPECT_EQ(clicks[2], 1);
+}
+
 // ---------------------------------------------------------------- buttons
 
 TEST_F(UiTest, UiButtonClickFiresOnceAndRecordsLastClicked) {
