@@ -69,6 +69,7 @@ private:
         int clip;              // nearest scroll view above (its rect limits hits and drawing)
         uint32_t first, count;  // parts_
         Rect r;                // canvas units
+        Rect view;             // with a clip: what every scroll view above lets through
     };
 
     void ensure_nodes();

@@ -174,35 +174,58 @@ void InputField::refresh() {
 
 // ---------------------------------------------------------------- ScrollRect
 
-bool ScrollRect::offsets(float& offset, float& min_offset) const {
+bool ScrollRect::travel(Travel& t) const {
     const UiRect* c = content.get();
     if (!c) return false;
     const Canvas* canvas = nullptr;
     Rect view = ui_detail::rect_of(game_object(), &canvas);
     Rect r = c->rect_in_canvas();
-    offset = r.x - view.x;
-    min_offset = std::min(0.0f, view.w - r.w);
+    t.offset = {r.x - view.x, (r.y + r.h) - (view.y + view.h)};
+    t.lo = {std::min(0.0f, view.w - r.w), 0};
+    t.hi = {0, std::max(0.0f, r.h - view.h)};
     return true;
 }
 
 float ScrollRect::horizontal_normalized_position() const {
-    float off = 0, lo = 0;
-    if (!offsets(off, lo) || lo >= 0) return 0;
-    return clamp01(off / lo);
+    Travel t;
+    if (!travel(t) || t.lo.x >= 0) return 0;
+    return clamp01(t.offset.x / t.lo.x);
 }
 
-void ScrollRect::set_horizontal_normalized_position(float t) {
-    float off = 0, lo = 0;
-    if (!offsets(off, lo)) return;
-    content->anchored_position.x += lo * clamp01(t) - off;
+void ScrollRect::set_horizontal_normalized_position(float v) {
+    Travel t;
+    if (!travel(t)) return;
+    content->anchored_position.x += t.lo.x * clamp01(v) - t.offset.x;
+}
+
+float ScrollRect::vertical_normalized_position() const {
+    Travel t;
+    if (!travel(t) || t.hi.y <= 0) return 0;
+    return clamp01(t.offset.y / t.hi.y);
+}
+
+void ScrollRect::set_vertical_normalized_position(float v) {
+    Travel t;
+    if (!travel(t)) return;
+    content->anchored_position.y += t.hi.y * clamp01(v) - t.offset.y;
+}
+
+void ScrollRect::clamp_content() {
+    Travel t;
+    if (!travel(t)) return;
+    UiRect* c = content.get();
+    if (horizontal) c->anchored_position.x += clampf(t.offset.x, t.lo.x, t.hi.x) - t.offset.x;
+    if (vertical) c->anchored_position.y += clampf(t.offset.y, t.lo.y, t.hi.y) - t.offset.y;
 }
 
 void ScrollRect::follow(const Canvas& canvas, Vec2 px) {
     UiRect* c = content.get();
     if (!c) return;
-    c->anchored_position.x = start_x_ + (px.x - start_px_.x) / canvas.scale();
-    float off = 0, lo = 0;
-    if (offsets(off, lo)) c->anchored_position.x += clampf(off, lo, 0) - off;
+    // Screen y grows downwards, canvas y upwards: a finger moving down pulls the content down.
+    float s = canvas.scale();
+    if (horizontal) c->anchored_position.x = start_pos_.x + (px.x - start_px_.x) / s;
+    if (vertical) c->anchored_position.y = start_pos_.y - (px.y - start_px_.y) / s;
+    clamp_content();
 }
 
 void ScrollRect::ui_begin_drag(Canvas& canvas, Vec2 press_px, Vec2 px) {
@@ -210,7 +233,7 @@ void ScrollRect::ui_begin_drag(Canvas& canvas, Vec2 press_px, Vec2 px) {
     // Measured from the press, so the content stays under the finger once the drag starts.
     start_px_ = press_px;
     last_px_ = px;
-    start_x_ = content ? content->anchored_position.x : 0;
+    start_pos_ = content ? content->anchored_position : Vec2{};
     follow(canvas, px);
     on_begin_drag.invoke_while_alive(Ref<Object>(this), px);
 }

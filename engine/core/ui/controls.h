@@ -1,5 +1,5 @@
 #pragma once
-// The controls the player touches: buttons, a one-line text field, a horizontal scroll view.
+// The controls the player touches: buttons, a one-line text field, a scroll view.
 #include <string>
 #include <string_view>
 
@@ -81,11 +81,15 @@ private:
     bool focused_ = false;
 };
 
-// A horizontal scroll view: dragging moves the content (a child UiRect) sideways, kept within
-// the view. A drag that starts on a button inside takes the press away from it, so no click.
+// A scroll view: dragging moves the content (a child UiRect) along the axes it scrolls on, kept
+// within the view (sideways by default; a list scrolls up and down). Only what lies inside the
+// view is drawn and can be hit. A drag that starts on a button inside takes the press away from
+// it, so no click.
 class ScrollRect : public UiComponent {
 public:
     Ref<UiRect> content;
+    bool horizontal = true;
+    bool vertical = false;
 
     // Pointer position in screen pixels.
     UiEvent<Vec2> on_begin_drag, on_drag, on_end_drag;
@@ -93,6 +97,9 @@ public:
     // 0: the content's left edge at the view's left edge; 1: right edges together.
     float horizontal_normalized_position() const;
     void set_horizontal_normalized_position(float t);
+    // 0: the content's top edge at the view's top edge (a list's start); 1: bottom edges together.
+    float vertical_normalized_position() const;
+    void set_vertical_normalized_position(float t);
     bool is_dragging() const { return dragging_; }
 
 protected:
@@ -105,10 +112,16 @@ protected:
     void ui_end_drag(Canvas& canvas, Vec2 px) override;
 
 private:
-    // Content offset from the view's left edge and the most it may go left (<= 0).
-    bool offsets(float& offset, float& min_offset) const;
+    // How far the content has moved from its start on each axis and how far it may go: x from
+    // the left edges (0 down to lo.x <= 0, content moved left), y from the top edges (0 up to
+    // hi.y >= 0, content moved up). Canvas units.
+    struct Travel {
+        Vec2 offset, lo, hi;
+    };
+    bool travel(Travel& t) const;
+    void clamp_content();
     void follow(const Canvas& canvas, Vec2 px);
-    float start_x_ = 0;
+    Vec2 start_pos_{};
     Vec2 start_px_{}, last_px_{};
     bool dragging_ = false;
 };

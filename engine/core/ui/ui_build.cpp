@@ -127,6 +127,18 @@ GameObject& make_grid(GameObject& parent, std::string name, const Place& p, Vec2
     return obj;
 }
 
+GameObject& make_vertical_scroll_rect(GameObject& parent, std::string name, const Place& p,
+                                      float content_height) {
+    GameObject& view = make_image(parent, std::move(name), p, {}, Color::clear());
+    ScrollRect& s = view.add_component<ScrollRect>();
+    s.horizontal = false;
+    s.vertical = true;
+    GameObject& content =
+        child_of(view, "Content", span({0, 1}, {1, 1}, {}, {0, content_height}, {0.5f, 1}));
+    s.content = Ref<UiRect>(content.get_component<UiRect>());
+    return view;
+}
+
 Text* label_of(GameObject& obj) { return obj.get_component_in_children<Text>(true); }
 
 }  // namespace eng::ui

@@ -79,6 +79,14 @@ GameObject& make_input_field(GameObject& parent, std::string name, const Place& 
 // "Content", as tall as the view and content_width wide, starting at the view's left edge.
 GameObject& make_scroll_rect(GameObject& parent, std::string name, const Place& p,
                              float content_width);
+// The same scrolling up and down: "Content" is as wide as the view and content_height tall,
+// starting at the view's top edge. A list gives its content a column that fits its rows:
+//   GameObject& view = ui::make_vertical_scroll_rect(panel, "Ranking", place, 0);
+//   LayoutGroup& rows = view.transform().find("Content")->game_object()
+//                           .add_component<LayoutGroup>();
+//   rows.kind = LayoutGroup::Kind::Column; rows.fit = true; rows.stretch_cross = true;
+GameObject& make_vertical_scroll_rect(GameObject& parent, std::string name, const Place& p,
+                                      float content_height);
 
 // Groups that place their children (LayoutGroup): left to right, top to bottom, or in a grid of
 // cells filled row by row from the top-left.

@@ -72,6 +72,19 @@ void expect_rect(const Rect& r, const Rect& want) {
     EXPECT_NEAR(r.h, want.h, 1e-3f);
 }
 
+struct Rgb {
+    int r, g, b;
+};
+Rgb pixel(SDL_Surface* s, int x, int y) {
+    SDL_LockSurface(s);
+    Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                               y * s->pitch)[x];
+    SDL_UnlockSurface(s);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+    return {r, g, b};
+}
+
 // ---------------------------------------------------------------- layout
 
 TEST_F(UiTest, UiLayoutTable) {
@@ -562,20 +575,105 @@ TEST_F(UiScrollTest, UiScrollClampsAndSetsNormalisedPosition) {
     EXPECT_NEAR(content->anchored_position.x, -100, 1e-3f);
 }
 
-// ---------------------------------------------------------------- drawing
+// A 400x300 view at x 440..840, y 210..510 over a column of 30 rows, 64 tall with 16 between
+// them: row i starts 80 i below the view's top, and the list is 2,384 tall.
+class UiListTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        GameObject& view =
+            ui::make_vertical_scroll_rect(*canvas, "Ranking", at(kCenter, {}, {400, 300}), 0);
+        scroll = view.get_component<ScrollRect>();
+        content = scroll->content.get();
+        LayoutGroup& rows = content->game_object().add_component<LayoutGroup>();
+        rows.kind = LayoutGroup::Kind::Column;
+        rows.fit = true;
+        rows.stretch_cross = true;
+        for (int i = 0; i < 30; ++i) {
+            GameObject& row = ui::make_button(content->game_object(), "Row" + std::to_string(i),
+                                              "", at(kCenter, {}, {0, 64}));
+            row.get_component<Image>()->color = {1, 0, 0, 1};
+            row.get_component<Button>()->on_click.add_listener([this, i] { clicked.push_back(i); });
+        }
+        step();
+    }
+    void drag(Vec2 from, Vec2 to) {
+        down(from);
+        step();
+        move({from.x, (from.y + to.y) * 0.5f});
+        step();
+        move(to);
+        step();
+        up(to);
+        step();
+    }
+    float scrolled() const { return content->anchored_position.y; }
 
-struct Rgb {
-    int r, g, b;
+    ScrollRect* scroll = nullptr;
+    UiRect* content = nullptr;
+    std::vector<int> clicked;
 };
-Rgb pixel(SDL_Surface* s, int x, int y) {
-    SDL_LockSurface(s);
-    Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                               y * s->pitch)[x];
-    SDL_UnlockSurface(s);
-    Uint8 r, g, b, a;
-    SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
-    return {r, g, b};
+
+TEST_F(UiListTest, UiListDragsUpAndDownWithinItsRows) {
+    drag({640, 300}, {640, 100});  // starts on row 1: a drag, not a click
+    EXPECT_TRUE(clicked.empty());
+    EXPECT_NEAR(content->size().y, 2384, 1e-3f);  // the rows were placed for the first press
+    EXPECT_NEAR(scrolled(), 200, 1e-3f);
+    EXPECT_NEAR(scroll->vertical_normalized_position(), 200.0f / 2084, 1e-5f);
+    EXPECT_NEAR(content->anchored_position.x, 0, 1e-3f);  // a list does not slide sideways
+
+    // Row 0 lies above the view now and cannot be hit where it is; row 3 moved into sight.
+    tap({640, 40});
+    tap({640, 280});
+    EXPECT_EQ(clicked, (std::vector<int>{3}));
+
+    // Pulled down past its start, then far up past its end.
+    drag({640, 300}, {640, 700});
+    EXPECT_NEAR(scrolled(), 0, 1e-3f);
+    drag({640, 500}, {640, -4000});
+    EXPECT_NEAR(scrolled(), 2084, 1e-3f);
+    EXPECT_NEAR(scroll->vertical_normalized_position(), 1, 1e-5f);
+    tap({640, 500});  // the last row ends at the view's bottom edge
+    EXPECT_EQ(clicked.back(), 29);
+    scroll->set_vertical_normalized_position(0.5f);
+    EXPECT_NEAR(scrolled(), 1042, 1e-3f);
+    scroll->set_vertical_normalized_position(0);
+    EXPECT_NEAR(scrolled(), 0, 1e-3f);
+
+    // A shorter list than its view does not move.
+    for (int i = 3; i < 30; ++i) content->transform().child(i)->game_object().set_active(false);
+    drag({640, 400}, {640, 100});
+    EXPECT_NEAR(scrolled(), 0, 1e-3f);
+    EXPECT_EQ(scroll->vertical_normalized_position(), 0);
 }
+
+TEST_F(UiListTest, UiListRowsPartlyOutsideAreCutAtTheViewsEdge) {
+    // Row 3 spans y 450..514; the view ends at 510.
+    tap({640, 505});
+    tap({640, 512});
+    EXPECT_EQ(clicked, (std::vector<int>{3}));
+
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto device = gfx::RenderDevice::create_software(1280, 720);
+    ASSERT_TRUE(device);
+    device->begin_frame(Color{0, 0, 1, 1});
+    DrawContext ctx;
+    ctx.device = device.get();
+    ctx.screen = {1280, 720};
+    canvas->get_component<Canvas>()->draw(ctx);
+    // Whatever the canvas draws next is not cut any more.
+    device->draw_quad(gfx::Quad::from_rect(0, 600, 40, 40), Color{0, 1, 0, 1});
+    device->end_frame();
+    SDL_Surface* s = device->surface();
+    auto red = [&](int x, int y) { return pixel(s, x, y).r == 255 && pixel(s, x, y).b == 0; };
+    EXPECT_TRUE(red(640, 505));
+    EXPECT_FALSE(red(640, 512));
+    EXPECT_FALSE(red(640, 620));  // rows further down are not drawn over the screen
+    EXPECT_TRUE(red(445, 220));
+    EXPECT_EQ(pixel(s, 20, 620).g, 255);
+}
+
+// ---------------------------------------------------------------- drawing
 
 TEST_F(UiTest, UiDrawPanelsInHierarchyOrderWithFill) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
