@@ -31,8 +31,44 @@ bool Button::click() {
     if (World::has_current())
         World::current().input().set_last_clicked_control(Ref<GameObject>(game_object()));
     // A listener may destroy the button or load a scene: stop once the button is gone.
-    on_click.invoke_while_alive(Ref<Object>(this));
+    Ref<Object> self(this);
+    clicked();
+    if (!self || !is_live()) return true;
+    on_click.invoke_while_alive(self);
     return true;
+}
+
+// ---------------------------------------------------------------- Toggle
+
+void Toggle::set_is_on_without_notify(bool on) {
+    is_on_ = on;
+    show_look();
+}
+
+void Toggle::set_is_on(bool on) {
+    if (on == is_on_) return;
+    set_is_on_without_notify(on);
+    on_value_changed.invoke_while_alive(Ref<Object>(this), on);
+}
+
+void Toggle::clicked() { set_is_on(!is_on_); }
+
+void Toggle::ui_enabled() {
+    Button::ui_enabled();
+    show_look();
+}
+
+void Toggle::show_look() {
+    GameObject* on = on_look.get();
+    GameObject* off = off_look.get();
+    if (on && on->active_self() != is_on_) on->set_active(is_on_);
+    if (off && off->active_self() == is_on_) off->set_active(!is_on_);
+    GameObject* shown = is_on_ ? on : off;
+    if (Image* img = shown ? shown->get_component<Image>() : nullptr) {
+        // The look that goes away keeps no pressed tint.
+        if (Image* old = target_image.get(); old && old != img) old->set_tint(Color::white());
+        target_image = Ref<Image>(img);
+    }
 }
 
 // ---------------------------------------------------------------- InputField

@@ -29,6 +29,8 @@ public:
     bool is_pressed() const { return pressed_; }
 
 protected:
+    // A click's own effect, before the listeners hear of it (a toggle flips here).
+    virtual void clicked() {}
     void ui_enabled() override;
     void ui_disabled() override { pressed_ = false; }
     bool ui_wants_prepare() const override { return true; }
@@ -40,6 +42,30 @@ protected:
 
 private:
     bool pressed_ = false;
+};
+
+// A switch with two states (sound on or off). A click flips it; each state shows its own look
+// (an object shown while on, another while off) and the pressed tint goes to the shown look's
+// image. Listeners hear the new state, then on_click runs as for any button.
+class Toggle : public Button {
+public:
+    Ref<GameObject> on_look, off_look;
+
+    UiEvent<bool> on_value_changed;
+
+    bool is_on() const { return is_on_; }
+    // Shows the state's look; the listeners hear only an actual change.
+    void set_is_on(bool on);
+    // From code, when a screen shows a stored state: no listeners.
+    void set_is_on_without_notify(bool on);
+
+protected:
+    void clicked() override;
+    void ui_enabled() override;
+
+private:
+    void show_look();
+    bool is_on_ = true;
 };
 
 // A line the player types into (a player name). A click focuses it; typed text and Backspace

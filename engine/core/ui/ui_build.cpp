@@ -67,6 +67,30 @@ GameObject& make_button(GameObject& parent, std::string name, std::string_view l
     return obj;
 }
 
+GameObject& make_toggle(GameObject& parent, std::string name, const Place& p,
+                        std::string_view on_label, std::string_view off_label,
+                        std::string on_sprite, std::string off_sprite, float font_size) {
+    GameObject& obj = make_image(parent, std::move(name), p, {}, Color::clear());
+    auto look = [&](const char* look_name, std::string sprite, Color solid,
+                    std::string_view label) -> GameObject& {
+        Color c = sprite.empty() ? solid : Color::white();
+        GameObject& l = make_image(obj, look_name, fill(), std::move(sprite), c);
+        l.get_component<Image>()->raycast_target = false;  // the toggle's own rect takes the press
+        if (!label.empty()) make_text(l, "Label", fill(), label, font_size);
+        return l;
+    };
+    Color accent, night;
+    Color::parse_hex("#764FFD", accent);
+    Color::parse_hex("#181037", night);
+    GameObject& on = look("On", std::move(on_sprite), accent, on_label);
+    GameObject& off = look("Off", std::move(off_sprite), night, off_label);
+    Toggle& t = obj.add_component<Toggle>();
+    t.on_look = Ref<GameObject>(on);
+    t.off_look = Ref<GameObject>(off);
+    t.set_is_on_without_notify(true);
+    return obj;
+}
+
 GameObject& make_input_field(GameObject& parent, std::string name, const Place& p,
                              std::string_view placeholder, float font_size,
                              int character_limit) {

@@ -71,6 +71,13 @@ GameObject& make_text(GameObject& parent, std::string name, const Place& p, std:
 // dark solid rectangle.
 GameObject& make_button(GameObject& parent, std::string name, std::string_view label,
                         const Place& p, std::string sprite = {}, float font_size = 28);
+// A Toggle, switched on, over two looks of its size: children "On" and "Off", each an image with
+// its label as a child "Label". Without sprites the looks are solid: the accent colour while on,
+// the deep night blue while off.
+GameObject& make_toggle(GameObject& parent, std::string name, const Place& p,
+                        std::string_view on_label, std::string_view off_label,
+                        std::string on_sprite = {}, std::string off_sprite = {},
+                        float font_size = 28);
 // Image + InputField, with children "Text" and "Placeholder".
 GameObject& make_input_field(GameObject& parent, std::string name, const Place& p,
                              std::string_view placeholder, float font_size = 28,

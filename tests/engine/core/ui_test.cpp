@@ -375,6 +375,62 @@ TEST_F(UiTest, UiCanvasesOnTopTakeThePress) {
     EXPECT_EQ(high, 2);
 }
 
+// ---------------------------------------------------------------- toggle
+
+TEST_F(UiTest, UiToggleFlipsShowsItsLookAndTellsTheNewState) {
+    GameObject& obj =
+        ui::make_toggle(*canvas, "Sound", at(kCenter, {}, {160, 64}), "ON", "OFF");
+    Toggle& t = *obj.get_component<Toggle>();
+    GameObject& on = *t.on_look;
+    GameObject& off = *t.off_look;
+    std::vector<std::string> log;
+    t.on_value_changed.add_listener([&](bool v) { log.push_back(v ? "on" : "off"); });
+    t.on_click.add_listener([&] { log.push_back("click"); });
+    step();
+    EXPECT_TRUE(t.is_on());
+    EXPECT_TRUE(on.active_self());
+    EXPECT_FALSE(off.active_self());
+
+    click({640, 360});
+    EXPECT_FALSE(t.is_on());
+    EXPECT_FALSE(on.active_self());
+    EXPECT_TRUE(off.active_self());
+    EXPECT_EQ(world.input().last_clicked_control().get(), &obj);
+    tap({700, 380});
+    EXPECT_TRUE(t.is_on());
+    EXPECT_EQ(log, (std::vector<std::string>{"off", "click", "on", "click"}));
+
+    // A stored state shown from code is not news; setting the same state is not either.
+    log.clear();
+    t.set_is_on_without_notify(false);
+    EXPECT_TRUE(off.active_self());
+    t.set_is_on(false);
+    EXPECT_TRUE(log.empty());
+    t.set_is_on(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"on"}));
+    EXPECT_TRUE(on.active_self());
+
+    // Disabled: a click changes nothing.
+    log.clear();
+    t.interactable = false;
+    click({640, 360});
+    EXPECT_TRUE(t.is_on());
+    EXPECT_TRUE(log.empty());
+
+    // Held down, the shown look takes the pressed tint; the look that goes away drops it.
+    t.interactable = true;
+    DrawContext ctx;
+    down({640, 360});
+    step();
+    canvas->get_component<Canvas>()->draw(ctx);
+    EXPECT_EQ(on.get_component<Image>()->tint(), t.pressed_color);
+    up({640, 360});
+    step();
+    canvas->get_component<Canvas>()->draw(ctx);
+    EXPECT_EQ(on.get_component<Image>()->tint(), Color::white());
+    EXPECT_EQ(off.get_component<Image>()->tint(), t.normal_color);
+}
+
 // ---------------------------------------------------------------- hit testing
 
 TEST_F(UiTest, UiHitTestCoversRaycastTargetsOfEveryActiveCanvas) {
