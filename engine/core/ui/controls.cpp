@@ -71,6 +71,35 @@ void Toggle::show_look() {
     }
 }
 
+// ---------------------------------------------------------------- Popup
+
+bool Popup::is_open() const { return game_object().active_self(); }
+
+void Popup::open() {
+    if (is_open()) return;
+    game_object().set_active(true);
+    on_open.invoke_while_alive(Ref<Object>(this));
+}
+
+void Popup::close() {
+    if (!is_open()) return;
+    game_object().set_active(false);
+    on_close.invoke_while_alive(Ref<Object>(this));
+}
+
+bool Popup::outside_panel(Vec2 px) const {
+    const UiRect* p = panel.get();
+    return !p || !p->game_object().active_in_hierarchy() || !p->contains_screen_point(px);
+}
+
+void Popup::ui_pointer_down(Canvas& canvas, Vec2 px) { backdrop_pressed_ = outside_panel(px); }
+
+void Popup::ui_pointer_up(Canvas& canvas, Vec2 px, bool over) {
+    bool backdrop_tap = backdrop_pressed_ && over && outside_panel(px);
+    backdrop_pressed_ = false;
+    if (backdrop_tap && close_on_backdrop) close();
+}
+
 // ---------------------------------------------------------------- InputField
 
 namespace {

@@ -68,6 +68,36 @@ private:
     bool is_on_ = true;
 };
 
+// A modal panel. Its object is a backdrop over the whole canvas (a dimmed Image) that takes every
+// press the panel's own controls do not, so nothing beneath can be pressed while it is open and a
+// tap on it never reaches the battle. Build it last in its canvas, or on a canvas of its own above
+// the screen, so it draws over what it blocks. Opening and closing show and hide its object.
+class Popup : public UiComponent {
+public:
+    // The panel on the backdrop; a tap outside it is a tap on the backdrop.
+    Ref<UiRect> panel;
+    // A tap on the backdrop (pressed and released outside the panel) closes the popup.
+    bool close_on_backdrop = false;
+
+    UiEvent<> on_open, on_close;
+
+    bool is_open() const;
+    // Each tells its listeners only of an actual change.
+    void open();
+    void close();
+
+protected:
+    bool ui_takes_press() const override { return true; }
+    void ui_pointer_down(Canvas& canvas, Vec2 px) override;
+    void ui_pointer_up(Canvas& canvas, Vec2 px, bool over) override;
+    void ui_pointer_cancel() override { backdrop_pressed_ = false; }
+    void ui_disabled() override { backdrop_pressed_ = false; }
+
+private:
+    bool outside_panel(Vec2 px) const;
+    bool backdrop_pressed_ = false;
+};
+
 // A line the player types into (a player name). A click focuses it; typed text and Backspace
 // arrive through the input; Enter, or a press anywhere else, ends the edit. Its text is shown
 // without markup.

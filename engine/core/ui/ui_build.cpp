@@ -91,6 +91,17 @@ GameObject& make_toggle(GameObject& parent, std::string name, const Place& p,
     return obj;
 }
 
+GameObject& make_popup(GameObject& parent, std::string name, const Place& panel, Color dim,
+                       std::string panel_sprite) {
+    GameObject& backdrop = make_panel(parent, std::move(name), fill(), dim);
+    Color card = panel_sprite.empty() ? Color{0.1f, 0.11f, 0.16f, 1} : Color::white();
+    GameObject& p = make_image(backdrop, "Panel", panel, std::move(panel_sprite), card);
+    Popup& popup = backdrop.add_component<Popup>();
+    popup.panel = Ref<UiRect>(p.get_component<UiRect>());
+    backdrop.set_active(false);
+    return backdrop;
+}
+
 GameObject& make_input_field(GameObject& parent, std::string name, const Place& p,
                              std::string_view placeholder, float font_size,
                              int character_limit) {

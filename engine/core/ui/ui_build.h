@@ -78,6 +78,10 @@ GameObject& make_toggle(GameObject& parent, std::string name, const Place& p,
                         std::string_view on_label, std::string_view off_label,
                         std::string on_sprite = {}, std::string off_sprite = {},
                         float font_size = 28);
+// A closed Popup: a backdrop of the dim colour over its parent, with a child "Panel" (the sprite
+// stretched over the panel's place, a solid dark card without one). Open it with its open().
+GameObject& make_popup(GameObject& parent, std::string name, const Place& panel,
+                       Color dim = {0, 0, 0, 0.6f}, std::string panel_sprite = "ui/panel");
 // Image + InputField, with children "Text" and "Placeholder".
 GameObject& make_input_field(GameObject& parent, std::string name, const Place& p,
                              std::string_view placeholder, float font_size = 28,

@@ -431,6 +431,66 @@ TEST_F(UiTest, UiToggleFlipsShowsItsLookAndTellsTheNewState) {
     EXPECT_EQ(off.get_component<Image>()->tint(), t.normal_color);
 }
 
+// ---------------------------------------------------------------- popup
+
+TEST_F(UiTest, UiPopupBlocksEverythingBeneathWhileOpen) {
+    // Beneath: a button on the popup's canvas (top-left) and one on a lower canvas (bottom-right).
+    int same = 0, lower = 0, yes = 0, opened = 0, closed = 0;
+    ui::make_button(*canvas, "Same", "", at(ui::kTopLeft, {32, -32}, {160, 80}))
+        .get_component<Button>()
+        ->on_click.add_listener([&] { ++same; });
+    GameObject& low = ui::make_canvas(world, "Low", -5);
+    ui::make_button(low, "Lower", "", at(ui::kBottomRight, {-32, 32}, {160, 80}))
+        .get_component<Button>()
+        ->on_click.add_listener([&] { ++lower; });
+    // A 400x300 panel in the middle (x 440..840, y 210..510) with its button at its centre.
+    GameObject& obj = ui::make_popup(*canvas, "Confirm", at(kCenter, {}, {400, 300}));
+    Popup& popup = *obj.get_component<Popup>();
+    GameObject& panel = popup.panel->game_object();
+    ui::make_button(panel, "Yes", "YES", at(kCenter, {}, {240, 64}))
+        .get_component<Button>()
+        ->on_click.add_listener([&] { ++yes; });
+    popup.on_open.add_listener([&] { ++opened; });
+    popup.on_close.add_listener([&] { ++closed; });
+    step();
+
+    const Vec2 same_at{100, 70}, lower_at{1160, 650}, yes_at{640, 360}, card_at{640, 250};
+    EXPECT_FALSE(popup.is_open());
+    tap(same_at);
+    tap(lower_at);
+    EXPECT_EQ(same + lower, 2);
+    EXPECT_FALSE(over_control({640, 650}));  // the battle's sky
+
+    popup.open();
+    popup.open();
+    EXPECT_EQ(opened, 1);
+    tap(same_at);
+    tap(lower_at);
+    EXPECT_EQ(same + lower, 2);
+    EXPECT_TRUE(over_control({640, 650}));  // a tap there never reaches the battle
+    tap(yes_at);
+    EXPECT_EQ(yes, 1);
+    tap(same_at);  // the backdrop only closes the popup when asked to
+    EXPECT_TRUE(popup.is_open());
+
+    popup.close_on_backdrop = true;
+    tap(card_at);  // on the panel itself
+    down(same_at);  // pressed on the backdrop, released on the panel
+    step();
+    up(card_at);
+    step();
+    EXPECT_TRUE(popup.is_open());
+    EXPECT_EQ(closed, 0);
+    tap(same_at);
+    EXPECT_FALSE(popup.is_open());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(same, 1);  // the tap that closed it went no further
+    tap(same_at);
+    EXPECT_EQ(same, 2);
+    popup.close();
+    EXPECT_EQ(closed, 1);
+}
+
 // ---------------------------------------------------------------- hit testing
 
 TEST_F(UiTest, UiHitTestCoversRaycastTargetsOfEveryActiveCanvas) {
