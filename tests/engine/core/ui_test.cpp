@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/localization.h"
+#include "engine/base/paths.h"
 #include "engine/core/ui/ui.h"
 #include "engine/core/world.h"
 #include "engine/render/render_device.h"
+#include "tests/engine/base/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -489,6 +492,105 @@ TEST_F(UiTest, UiPopupBlocksEverythingBeneathWhileOpen) {
     EXPECT_EQ(same, 2);
     popup.close();
     EXPECT_EQ(closed, 1);
+}
+
+// ---------------------------------------------------------------- localised labels
+
+class UiLocalizedTextTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        saved_assets_ = paths::assets_dir();
+        paths::set_assets_dir(assets_.path());
+        assets_.write("locales/en.json", R"({"name": "English", "tables": {"hud": {
+            "waves": "WAVES:{waves}", "endless": "WAVES: Endless", "title": "PAUSED"}}})");
+        assets_.write("locales/de.json", R"({"name": "Deutsch", "tables": {"hud": {
+            "waves": "WELLEN:{waves}", "endless": "WELLEN: Endlos", "title": "PAUSE"}}})");
+        Localization::instance().load();
+        Localization::instance().set_current("en");
+        base_listeners_ = Localization::instance().subscriber_count();
+    }
+    void TearDown() override {
+        paths::set_assets_dir(saved_assets_);
+        Localization::instance().load();
+        Localization::instance().set_current("en");
+    }
+    Text& label(GameObject& parent, const char* name) {
+        return *ui::make_text(parent, name, at(kCenter, {}, {300, 40}), "").get_component<Text>();
+    }
+    bool language(const char* code) { return Localization::instance().set_current(code); }
+    int listeners() const { return Localization::instance().subscriber_count() - base_listeners_; }
+
+    test::TempDir assets_;
+    std::filesystem::path saved_assets_;
+    int base_listeners_ = 0;
+};
+
+TEST_F(UiLocalizedTextTest, UiLocalizedTextFollowsTheLanguage) {
+    Text& title = label(*canvas, "Title");
+    Text& waves = label(*canvas, "Waves");
+    LocalizedText::bind(title, "hud", "title");
+    LocalizedText& w = LocalizedText::bind(waves, "hud", "waves");
+    w.set_arg("waves", "7");
+    EXPECT_EQ(title.text(), "PAUSED");
+    EXPECT_EQ(waves.text(), "WAVES:7");
+    EXPECT_EQ(&LocalizedText::bind(waves, "hud", "waves"), &w);  // one binding per label
+    EXPECT_EQ(listeners(), 2);
+
+    ASSERT_TRUE(language("de"));
+    EXPECT_EQ(title.text(), "PAUSE");
+    EXPECT_EQ(waves.text(), "WELLEN:7");
+    w.set_arg("waves", "8");
+    EXPECT_EQ(waves.text(), "WELLEN:8");
+    w.set_entry("endless");
+    EXPECT_EQ(waves.text(), "WELLEN: Endlos");
+    ASSERT_TRUE(language("en"));
+    EXPECT_EQ(waves.text(), "WAVES: Endless");
+    w.set_entry("waves");
+    EXPECT_EQ(waves.text(), "WAVES:8");  // the arguments stayed
+
+    // A menu built and hidden (the pause menu): it catches up when it is shown.
+    GameObject& menu = ui::make_group(*canvas, "Menu", fill());
+    Text& paused = label(menu, "Paused");
+    LocalizedText::bind(paused, "hud", "title");
+    menu.set_active(false);
+    EXPECT_EQ(listeners(), 2);
+    ASSERT_TRUE(language("de"));
+    EXPECT_EQ(paused.text(), "PAUSED");
+    menu.set_active(true);
+    EXPECT_EQ(paused.text(), "PAUSE");
+    EXPECT_EQ(listeners(), 3);
+
+    // A clone of a bound template writes its own label and listens on its own.
+    GameObject& tmpl = world.create_template("Row");
+    Text& row_text = tmpl.add_component<Text>();
+    LocalizedText::bind(row_text, "hud", "waves").set_arg("waves", "1");
+    GameObject& row = world.instantiate(tmpl, &canvas->transform());
+    Text& row_label = *row.get_component<Text>();
+    EXPECT_EQ(row_label.text(), "WELLEN:1");
+    EXPECT_EQ(row.get_component<LocalizedText>()->text.get(), &row_label);
+    ASSERT_TRUE(language("en"));
+    EXPECT_EQ(row_label.text(), "WAVES:1");
+    EXPECT_EQ(listeners(), 4);
+}
+
+TEST_F(UiLocalizedTextTest, UiLocalizedTextStopsListeningWhenDestroyed) {
+    GameObject& obj = ui::make_group(*canvas, "Holder", fill());
+    Text& t = label(obj, "Label");
+    LocalizedText::bind(t, "hud", "title");
+    Text& other = label(*canvas, "Other");
+    LocalizedText::bind(other, "hud", "title");
+    step();
+    EXPECT_EQ(listeners(), 2);
+    world.destroy(obj);
+    step();
+    EXPECT_EQ(listeners(), 1);
+    ASSERT_TRUE(language("de"));  // would call into the freed label if it still listened
+    EXPECT_EQ(other.text(), "PAUSE");
+    world.destroy(other.game_object());
+    step();
+    EXPECT_EQ(listeners(), 0);
+    ASSERT_TRUE(language("en"));
 }
 
 // ---------------------------------------------------------------- hit testing
