@@ -18,12 +18,16 @@ LocalizedText::LocalizedText(const LocalizedText& o)
 
 LocalizedText::~LocalizedText() { stop_listening(); }
 
-LocalizedText& LocalizedText::bind(Text& label, std::string_view table, std::string_view entry) {
+LocalizedText& LocalizedText::bind(Text& label, std::string_view table, std::string_view entry,
+                                   const std::vector<LocArg>& args) {
     GameObject& obj = label.game_object();
     LocalizedText* b = obj.get_component<LocalizedText>();
     if (b && b->text && b->text.get() != &label) b = nullptr;  // it writes another label
     if (!b) b = &obj.add_component<LocalizedText>();
+    bool changed = b->text.get() != &label;
     b->text = Ref<Text>(&label);
+    for (const LocArg& a : args) changed |= b->put_arg(a.name, a.value);
+    if (changed) b->revision_ = 0;  // shown below even when the entry stays
     b->set_entry(table, entry);
     return *b;
 }
@@ -31,21 +35,27 @@ LocalizedText& LocalizedText::bind(Text& label, std::string_view table, std::str
 void LocalizedText::set_entry(std::string_view entry) { set_entry(table_, entry); }
 
 void LocalizedText::set_entry(std::string_view table, std::string_view entry) {
+    if (table == table_ && entry == entry_ && revision_ == Localization::instance().revision())
+        return;
     if (table != table_) table_.assign(table);
     if (entry != entry_) entry_.assign(entry);
     refresh();
 }
 
-void LocalizedText::set_arg(std::string_view name, std::string_view value) {
+bool LocalizedText::put_arg(std::string_view name, std::string_view value) {
     auto it = std::find_if(args_.begin(), args_.end(),
                            [&](const LocArg& a) { return a.name == name; });
     if (it == args_.end()) {
         args_.push_back({std::string(name), std::string(value)});
-    } else {
-        if (it->value == value) return;
-        it->value.assign(value);
+        return true;
     }
-    show();
+    if (it->value == value) return false;
+    it->value.assign(value);
+    return true;
+}
+
+void LocalizedText::set_arg(std::string_view name, std::string_view value) {
+    if (put_arg(name, value)) show();
 }
 
 void LocalizedText::refresh() {

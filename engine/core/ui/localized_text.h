@@ -23,15 +23,18 @@ public:
     LocalizedText(const LocalizedText& o);  // a clone listens on its own
     ~LocalizedText() override;
 
-    // The binding of a label (added to its object when it has none), set to the entry and shown.
-    static LocalizedText& bind(Text& label, std::string_view table, std::string_view entry);
+    // The binding of a label (added to its object when it has none), set to the entry with these
+    // arguments (others it had stay) and shown.
+    static LocalizedText& bind(Text& label, std::string_view table, std::string_view entry,
+                               const std::vector<LocArg>& args = {});
 
     // The label written; when unset, the Text on this object.
     Ref<Text> text;
 
     const std::string& table() const { return table_; }
     const std::string& entry() const { return entry_; }
-    // Shows another entry (of the same table unless one is given); the arguments stay.
+    // Shows another entry (of the same table unless one is given); the arguments stay. The entry
+    // already shown, in the current language, costs a compare.
     void set_entry(std::string_view entry);
     void set_entry(std::string_view table, std::string_view entry);
     // One named argument; shown anew only when its value changed.
@@ -44,6 +47,8 @@ public:
     void on_destroy() override;
 
 private:
+    // Sets the argument; true when its value changed.
+    bool put_arg(std::string_view name, std::string_view value);
     void show();
     void listen();
     void stop_listening();

@@ -58,6 +58,20 @@ GameObject& make_text(GameObject& parent, std::string name, const Place& p, std:
     return obj;
 }
 
+GameObject& make_text(GameObject& parent, std::string name, const Place& p, const Loc& text,
+                      float font_size, Color color, HAlign h_align, VAlign v_align) {
+    GameObject& obj = make_text(parent, std::move(name), p, "", font_size, color, h_align, v_align);
+    LocalizedText::bind(*obj.get_component<Text>(), text.table, text.entry, text.args);
+    return obj;
+}
+
+GameObject& make_button(GameObject& parent, std::string name, const Loc& label, const Place& p,
+                        std::string sprite, float font_size) {
+    GameObject& obj = make_button(parent, std::move(name), "", p, std::move(sprite), font_size);
+    make_text(obj, "Label", fill(), label, font_size);
+    return obj;
+}
+
 GameObject& make_button(GameObject& parent, std::string name, std::string_view label,
                         const Place& p, std::string sprite, float font_size) {
     Color back = sprite.empty() ? Color{0.2f, 0.22f, 0.26f, 1} : Color::white();

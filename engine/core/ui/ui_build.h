@@ -8,11 +8,14 @@
 // Positions and sizes are in reference pixels (see Canvas), y up.
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/base/localization.h"
 #include "engine/core/ui/canvas.h"
 #include "engine/core/ui/controls.h"
 #include "engine/core/ui/graphics.h"
 #include "engine/core/ui/layout.h"
+#include "engine/core/ui/localized_text.h"
 #include "engine/core/ui/ui_rect.h"
 
 namespace eng {
@@ -53,6 +56,12 @@ inline Place span(Vec2 anchor_min, Vec2 anchor_max, Vec2 position = {}, Vec2 siz
     return {anchor_min, anchor_max, pivot, position, size_delta};
 }
 
+// A text of the localisation tables (shown through a LocalizedText): table, entry, arguments.
+struct Loc {
+    std::string_view table, entry;
+    std::vector<LocArg> args = {};
+};
+
 // Sets the object's UiRect (adding one when missing).
 UiRect& place(GameObject& obj, const Place& p);
 
@@ -67,10 +76,15 @@ GameObject& make_panel(GameObject& parent, std::string name, const Place& p, Col
 GameObject& make_text(GameObject& parent, std::string name, const Place& p, std::string_view text,
                       float font_size = 24, Color color = Color::white(),
                       HAlign h_align = HAlign::Center, VAlign v_align = VAlign::Middle);
+GameObject& make_text(GameObject& parent, std::string name, const Place& p, const Loc& text,
+                      float font_size = 24, Color color = Color::white(),
+                      HAlign h_align = HAlign::Center, VAlign v_align = VAlign::Middle);
 // Image + Button, with the label as a child Text named "Label". Without a sprite the button is a
 // dark solid rectangle.
 GameObject& make_button(GameObject& parent, std::string name, std::string_view label,
                         const Place& p, std::string sprite = {}, float font_size = 28);
+GameObject& make_button(GameObject& parent, std::string name, const Loc& label, const Place& p,
+                        std::string sprite = {}, float font_size = 28);
 // A Toggle, switched on, over two looks of its size: children "On" and "Off", each an image with
 // its label as a child "Label". Without sprites the looks are solid: the accent colour while on,
 // the deep night blue while off.
