@@ -1,6 +1,7 @@
 #include "campaign/level_changer.h"
 
 #include "engine/base/random.h"
+#include "engine/core/ui/localized_text.h"
 #include "engine/core/world.h"
 
 namespace {
@@ -41,7 +42,13 @@ void LevelChanger::awake() {
 void LevelChanger::ShowRandomTip() {
     if (tips.empty()) return;
     int i = eng::cosmetic_random().range(0, int(tips.size()));
-    if (eng::Text* t = tipText.get()) t->set_text(tips[size_t(i)]);
+    eng::Text* t = tipText.get();
+    if (!t) return;
+    // A tip label bound to the localisation tables shows the tip's entry of its table.
+    if (auto* bound = t->game_object().get_component<eng::LocalizedText>())
+        bound->set_entry(tips[size_t(i)]);
+    else
+        t->set_text(tips[size_t(i)]);
 }
 
 void LevelChanger::BeginLoad() {

@@ -20,6 +20,8 @@ public:
 
     eng::Ref<eng::Animator> animator;  // trigger "fadeout"; its "fadeout" state's end loads
     eng::Ref<eng::Text> tipText;
+    // The tip texts; when tipText is bound to the localisation tables (a LocalizedText), the
+    // names of the tips' entries in its table.
     std::vector<std::string> tips;
     // The visible fade: the image's alpha (and the tip's) runs from where it is to 1 while the
     // animator plays "fadeout". Optional.

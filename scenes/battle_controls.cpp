@@ -8,6 +8,7 @@
 #include "battle/controls/pause_and_unpause.h"
 #include "battle/director/gm.h"
 #include "game/ids.h"
+#include "game/texts.h"
 #include "engine/core/animator.h"
 #include "engine/core/audio_source.h"
 #include "engine/core/physics2d.h"
@@ -80,12 +81,15 @@ void build_pause(World& w, GameObject& hud) {
     GameObject& canvas = ui::make_canvas(w, "PauseCanvas", 50);
     GameObject& menu = ui::make_panel(canvas, "PauseMenu", ui::fill(), {0.02f, 0.05f, 0.1f, 0.7f});
     ui::make_image(menu, "PausePanel", ui::at(ui::kCenter, {0, 0}, {460, 380}), "ui/panel");
-    ui::make_text(menu, "PausedText", ui::at(ui::kCenter, {0, 120}, {400, 70}), "PAUSED", 48)
+    ui::make_text(menu, "PausedText", ui::at(ui::kCenter, {0, 120}, {400, 70}),
+                  ui::Loc{texts::kBattle, texts::battle::kPaused}, 48)
         .get_component<Text>()
         ->bold = true;
-    GameObject& resume = ui::make_button(menu, "ResumeButton", "RESUME",
+    GameObject& resume = ui::make_button(menu, "ResumeButton",
+                                         ui::Loc{texts::kBattle, texts::battle::kResume},
                                          ui::at(ui::kCenter, {0, 10}, {300, 80}), "ui/button_blue");
-    GameObject& quit = ui::make_button(menu, "QuitButton", "QUIT",
+    GameObject& quit = ui::make_button(menu, "QuitButton",
+                                       ui::Loc{texts::kBattle, texts::battle::kQuit},
                                        ui::at(ui::kCenter, {0, -100}, {300, 80}), "ui/button_red");
     with_click(resume);
     with_click(quit, "click2");
@@ -117,7 +121,8 @@ void build_emp(World& w, GameObject& hud) {
                                          ui::at(ui::kTopRight, {-24, -72}, {136, 60}),
                                          "ui/button_blue");
     icon(button, "EMPIcon", ui::at(ui::kLeft, {8, 0}, {44, 44}), "ui/icon_emp");
-    ui::make_text(button, "EMPText", ui::at(ui::kRight, {-8, 0}, {70, 44}), "EMP", 24)
+    ui::make_text(button, "EMPText", ui::at(ui::kRight, {-8, 0}, {70, 44}),
+                  ui::Loc{texts::kBattle, texts::battle::kEmp}, 24)
         .get_component<Text>()
         ->bold = true;
     // Refills from nothing to the button's full height while the field is up.

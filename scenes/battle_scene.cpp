@@ -16,6 +16,7 @@
 #include "battle/scenery/sky_and_land_selector.h"
 #include "battle/scenery/sky_type.h"
 #include "campaign/level_changer.h"
+#include "engine/base/format.h"
 #include "engine/core/animator.h"
 #include "engine/core/audio_source.h"
 #include "engine/core/camera.h"
@@ -24,6 +25,7 @@
 #include "engine/core/sprite_renderer.h"
 #include "engine/core/ui/ui.h"
 #include "engine/core/world.h"
+#include "game/texts.h"
 #include "scenes/battle_air_force.h"
 #include "scenes/battle_arsenal.h"
 #include "scenes/battle_controls.h"
@@ -253,9 +255,12 @@ void build_battle(World& w) {
     auto& bar = w.create("AmmoBar").add_component<AmmoBar>();
     bar.ammoBar = &fill_img;
     bar.ammoText = stock.get_component<Text>();
-    GameObject& buy = ui::make_button(hud, "BuyAmmoButton", "AMMO $2,000",
+    GameObject& buy = ui::make_button(hud, "BuyAmmoButton",
+                                      ui::Loc{texts::kBattle, texts::battle::kBuyAmmo},
                                       ui::at(ui::kTopLeft, {420, -72}, {200, 60}), "ui/button", 24);
     auto& buy_ammo = buy.add_component<BuyAmmo>();
+    ui::label_of(buy)->game_object().get_component<LocalizedText>()->set_arg(
+        texts::arg::kPrice, format_n0(buy_ammo.ammo_cost));
     buy.add_component<AudioSource>("coins").play_on_awake = false;
     Ref<BuyAmmo> buy_ref(&buy_ammo);
     buy.get_component<Button>()->on_click.add_listener([buy_ref] {
@@ -271,8 +276,9 @@ void build_battle(World& w) {
     auto& overlay_img = *overlay.get_component<Image>();
     overlay_img.color.a = 0;
     overlay_img.raycast_target = false;
-    GameObject& tip = ui::make_text(overlay, "Tip", ui::at(ui::kBottom, {0, 80}, {1100, 60}), "",
-                                    28);
+    // The tips are entries of the battle's table, shown through the tip's binding.
+    GameObject& tip = ui::make_text(overlay, "Tip", ui::at(ui::kBottom, {0, 80}, {1100, 60}),
+                                    ui::Loc{texts::kBattle, texts::battle::kTips[0]}, 28);
     tip.get_component<Text>()->set_alpha(0);
     auto& anim = overlay.add_component<Animator>();
     LevelChanger::SetupAnimator(anim, 1.0f);
@@ -280,11 +286,7 @@ void build_battle(World& w) {
     changer.animator = &anim;
     changer.overlay = &overlay_img;
     changer.tipText = tip.get_component<Text>();
-    changer.tips = {"Tip: guns fire where you touch the sky.",
-                    "Tip: launchers send an interceptor to the marker you place.",
-                    "Tip: a building's shield takes the first hit.",
-                    "Tip: buy ammunition before the magazine runs dry.",
-                    "Tip: in Rage, protect the marked building at all costs."};
+    changer.tips.assign(texts::battle::kTips.begin(), texts::battle::kTips.end());
     (void)scene;
 }
 

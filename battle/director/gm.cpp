@@ -9,9 +9,11 @@
 #include "game/campaign_values.h"
 #include "game/ids.h"
 #include "game/profile.h"
+#include "game/texts.h"
 #include "campaign/level_changer.h"
 #include "engine/base/format.h"
 #include "engine/base/random.h"
+#include "engine/core/ui/localized_text.h"
 #include "engine/core/world.h"
 
 namespace {
@@ -80,6 +82,19 @@ void add_to_experience_bar(int xp) {
     profile::set(keys::CurrentExperience, ExperienceBar::currentExperience);
 }
 
+// A HUD label's binding, made on its first draw; later draws only change its argument.
+eng::LocalizedText* hud_binding(const eng::Ref<eng::Text>& label,
+                                eng::Ref<eng::LocalizedText>& binding, std::string_view entry) {
+    eng::Text* t = label.get();
+    if (!t) return nullptr;
+    eng::LocalizedText* b = binding.get();
+    if (!b || b->text.get() != t) {
+        b = &eng::LocalizedText::bind(*t, texts::kBattle, entry);
+        binding = eng::Ref<eng::LocalizedText>(b);
+    }
+    return b;
+}
+
 }  // namespace
 
 float GM::lost_share(float lost, float start) {
@@ -123,16 +138,17 @@ void GM::awake() {
         if (int* field = level_reached_field(n.level_stem))
             *field = profile::get(keys::level_reached(n));
 
-    std::string mission;
+    std::string_view mission;
+    std::vector<eng::LocArg> args;
     if (IsCapitalRageMode) {
         winPercentage = 100;
-        mission = "Protect the Capital Building";
+        mission = texts::battle::kProtectCapital;
     } else if (IsBankRageMode) {
         winPercentage = 100;
-        mission = "Protect the Bank Building";
+        mission = texts::battle::kProtectBank;
     } else if (IsOilRigRageMode) {
         winPercentage = 100;
-        mission = "Protect the Oil Rig";
+        mission = texts::battle::kProtectOilRig;
     } else {
         if (levelBeingPlayed <= 9)
             winPercentage = whole(70, 79);
@@ -140,9 +156,11 @@ void GM::awake() {
             winPercentage = whole(50, 59);
         else
             winPercentage = whole(30, 39);
-        mission = "Protect at least " + std::to_string(100 - winPercentage) + "% of the homes";
+        mission = texts::battle::kProtectHomes;
+        args.push_back({std::string(texts::arg::kPercent), eng::plain_int(100 - winPercentage)});
     }
-    if (eng::Text* text = target_of_the_mission_text.get()) text->set_text(mission);
+    if (eng::Text* text = target_of_the_mission_text.get())
+        eng::LocalizedText::bind(*text, texts::kBattle, mission, args);
     start_routine(TurnOffMissionText());
 }
 
@@ -206,30 +224,21 @@ void GM::on_destroy() {
 
 void GM::RefreshHud() {
     const bool endless = is_rage_battle();
-    if (eng::Text* t = Wavestext.get()) {
-        if (!hud_drawn_ || endless != shown_endless_ || (!endless && AttackTimer != shown_waves_)) {
-            if (endless) {
-                t->set_text("WAVES: Endless");
-            } else {
-                scratch_.assign("WAVES:");
-                scratch_ += eng::plain_int(AttackTimer);
-                t->set_text(scratch_);
-            }
+    if (!hud_drawn_ || endless != shown_endless_ || (!endless && AttackTimer != shown_waves_)) {
+        std::string_view entry = endless ? texts::battle::kWavesEndless : texts::battle::kWaves;
+        if (eng::LocalizedText* b = hud_binding(Wavestext, wavesBinding_, entry)) {
+            if (!endless) b->set_arg(texts::arg::kWaves, eng::plain_int(AttackTimer));
+            b->set_entry(entry);
         }
     }
-    if (eng::Text* t = Cashtext.get()) {
-        if (!hud_drawn_ || Cash != shown_cash_) {
-            scratch_.assign("$");
-            scratch_ += eng::format_n0(Cash);
-            t->set_text(scratch_);
-        }
+    if (!hud_drawn_ || Cash != shown_cash_) {
+        if (eng::LocalizedText* b = hud_binding(Cashtext, cashBinding_, texts::battle::kCash))
+            b->set_arg(texts::arg::kCash, eng::format_n0(Cash));
     }
-    if (eng::Text* t = experiencetext.get()) {
-        if (!hud_drawn_ || Experience != shown_xp_) {
-            scratch_.assign("XP:");
-            scratch_ += eng::format_n0(Experience);
-            t->set_text(scratch_);
-        }
+    if (!hud_drawn_ || Experience != shown_xp_) {
+        if (eng::LocalizedText* b =
+                hud_binding(experiencetext, experienceBinding_, texts::battle::kExperience))
+            b->set_arg(texts::arg::kXp, eng::format_n0(Experience));
     }
     shown_endless_ = endless;
     shown_waves_ = AttackTimer;

@@ -17,6 +17,7 @@
 #include "engine/core/report.h"
 #include "engine/core/routine.h"
 #include "engine/core/ui/graphics.h"
+#include "engine/core/ui/localized_text.h"
 
 class GM : public eng::Component {
 public:
@@ -121,5 +122,6 @@ private:
     int shown_xp_ = 0;
     bool shown_endless_ = false;
     bool hud_drawn_ = false;
-    std::string scratch_;
+    // The HUD labels' bindings to their entries of the battle's table.
+    eng::Ref<eng::LocalizedText> wavesBinding_, cashBinding_, experienceBinding_;
 };

@@ -7,9 +7,11 @@
 #include "battle/director/gm.h"
 #include "game/campaign_values.h"
 #include "game/profile.h"
+#include "game/texts.h"
 #include "battle/wallet/gmaster.h"
 #include "engine/base/format.h"
 #include "engine/core/game_object.h"
+#include "engine/core/ui/localized_text.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "services/service_entry_points.h"
@@ -63,7 +65,10 @@ void GMstats::start() {
         default: break;  // an end state we don't know shows no panel
     }
 
-    if (eng::Text* label = xp.get()) label->set_text("XP: " + eng::format_n0(GM::Experience));
+    if (eng::Text* label = xp.get()) {
+        eng::LocalizedText::bind(*label, texts::kMissionStats, texts::mission_stats::kExperience,
+                                 {{std::string(texts::arg::kXp), eng::format_n0(GM::Experience)}});
+    }
     show(xp_double, true);
 
     add_to_counter(keys::TotalMissileHits, GM::missilehit);

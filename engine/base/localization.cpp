@@ -9,10 +9,13 @@
 namespace eng {
 
 Localization& Localization::instance() {
-    static Localization loc;
-    static bool loaded = (loc.load(), true);
-    (void)loaded;
-    return loc;
+    // Never freed: labels destroyed after the statics still unsubscribe safely.
+    static Localization* loc = [] {
+        auto* l = new Localization;
+        l->load();
+        return l;
+    }();
+    return *loc;
 }
 
 void Localization::load() {
@@ -52,6 +55,7 @@ void Localization::load() {
 
     languages_ = std::move(languages);
     texts_ = std::move(texts);
+    ++revision_;
     warned_.clear();
     if (!texts_.count(current_)) current_ = languages_.empty() ? "" : languages_.front().code;
     auto it = texts_.find(current_);
@@ -65,6 +69,7 @@ bool Localization::set_current(std::string_view code) {
     if (current_ == code) return true;
     current_ = std::string(code);
     current_tables_ = &it->second;
+    ++revision_;
 
     // Each callback is looked up again before its call, so one that unsubscribes another
     // (or subscribes a new one) during the notification is respected.
@@ -92,6 +97,24 @@ std::string Localization::get(std::string_view table, std::string_view entry) co
     return std::string(entry);
 }
 
+bool Localization::has(std::string_view language, std::string_view table,
+                       std::string_view entry) const {
+    auto lang = texts_.find(language);
+    if (lang == texts_.end()) return false;
+    auto t = lang->second.find(table);
+    return t != lang->second.end() && t->second.find(entry) != t->second.end();
+}
+
+std::vector<std::pair<std::string, std::string>> Localization::entries(
+    std::string_view language) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    auto lang = texts_.find(language);
+    if (lang == texts_.end()) return out;
+    for (const auto& [table, names] : lang->second)
+        for (const auto& [entry, text] : names) out.emplace_back(table, entry);
+    return out;
+}
+
 std::string Localization::format(std::string_view table, std::string_view entry,
                                  const std::vector<LocArg>& args) const {
     return substitute(get(table, entry), args);
@@ -99,6 +122,13 @@ std::string Localization::format(std::string_view table, std::string_view entry,
 
 std::string Localization::substitute(std::string_view text, const std::vector<LocArg>& args) {
     std::string out;
+    substitute(text, args, out);
+    return out;
+}
+
+void Localization::substitute(std::string_view text, const std::vector<LocArg>& args,
+                              std::string& out) {
+    out.clear();
     out.reserve(text.size());
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -120,7 +150,6 @@ std::string Localization::substitute(std::string_view text, const std::vector<Lo
         }
     }
     out.append(text.substr(pos));
-    return out;
 }
 
 int Localization::subscribe(std::function<void()> on_change) {

@@ -66,4 +66,8 @@ Vec2 measure_text(DrawContext& ctx, std::string_view utf8, const TextLook& look)
     return ctx.device ? ctx.device->measure_text(utf8, to_style(look)) : Vec2{};
 }
 
+void set_clip(DrawContext& ctx, const Rect* screen) {
+    if (ctx.device) ctx.device->set_clip(screen);
+}
+
 }  // namespace eng

@@ -29,5 +29,7 @@ struct TextLook {
 // anchor: the text block's top edge at anchor.y, aligned about anchor.x (screen pixels).
 void draw_text(DrawContext& ctx, std::string_view utf8, Vec2 anchor, const TextLook& look);
 Vec2 measure_text(DrawContext& ctx, std::string_view utf8, const TextLook& look);
+// Limits drawing to a screen rectangle (top-left corner, y down); null lifts the limit.
+void set_clip(DrawContext& ctx, const Rect* screen);
 
 }  // namespace eng

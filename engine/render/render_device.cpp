@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -346,6 +347,7 @@ void RenderDevice::begin_frame(Color clear) {
     ++d.frame;
     if (!d.renderer) return;
     if (d.window) SDL_GetRendererOutputSize(d.renderer, &d.out_w, &d.out_h);
+    SDL_RenderSetClipRect(d.renderer, nullptr);
     SDL_Color c = to_sdl(clear);
     SDL_SetRenderDrawColor(d.renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(d.renderer);
@@ -359,6 +361,21 @@ void RenderDevice::end_frame() {
     } else {
         SDL_RenderFlush(d.renderer);
     }
+}
+
+void RenderDevice::set_clip(const Rect* r) {
+    Impl& d = *impl_;
+    if (!d.renderer) return;
+    if (!r) {
+        SDL_RenderSetClipRect(d.renderer, nullptr);
+        return;
+    }
+    // Whole pixels whose centres lie inside; an empty rectangle hides everything.
+    int x0 = int(std::lround(r->x)), y0 = int(std::lround(r->y));
+    int x1 = int(std::lround(r->x + r->w)), y1 = int(std::lround(r->y + r->h));
+    SDL_Rect clip{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+    if (clip.w == 0 || clip.h == 0) clip = {-1, -1, 1, 1};  // SDL reads an empty rect as none
+    SDL_RenderSetClipRect(d.renderer, &clip);
 }
 
 bool RenderDevice::save_png(const std::filesystem::path& file) {

@@ -94,6 +94,10 @@ public:
     // edge (style.align -1, 0, 1). Lines break at '\n'.
     void draw_text(std::string_view utf8, Vec2 anchor_px, const TextStyle& style);
 
+    // Limits what is drawn to a screen rectangle ((x, y) its top-left pixel) until the next call;
+    // null draws everywhere again. Every frame starts without a limit.
+    void set_clip(const Rect* screen_rect);
+
     const RenderStats& stats() const;
 
     struct Impl;

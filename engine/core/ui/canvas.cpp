@@ -1,5 +1,8 @@
 #include "engine/core/ui/canvas.h"
 
+#include <algorithm>
+
+#include "engine/core/draw_bridge.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ui/controls.h"
 #include "engine/core/ui/ui_rect.h"
@@ -7,6 +10,15 @@
 #include "engine/core/world.h"
 
 namespace eng {
+
+namespace {
+// The part two rectangles share; empty (zero size) when they do not meet.
+Rect intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+}
+}  // namespace
 
 Canvas::Canvas(const Canvas& o) : Renderer2D(o), reference_resolution(o.reference_resolution) {}
 
@@ -67,6 +79,7 @@ void Canvas::rebuild() {
     nodes_.clear();
     parts_.clear();
     prepare_.clear();
+    arrange_.clear();
     Transform& t = transform();
     int n = t.child_count();
     for (int i = 0; i < n; ++i) visit(t.child(i)->game_object(), -1, -1);
@@ -81,7 +94,7 @@ bool Canvas::visit(GameObject& obj, int parent, int clip) {
         if (dynamic_cast<const Canvas*>(c.get())) return false;  // a nested canvas draws itself
     int idx = int(nodes_.size());
     nodes_.push_back(Node{&obj, Ref<GameObject>(obj), obj.transform().parent(), nullptr, parent,
-                          clip, uint32_t(parts_.size()), 0, {}});
+                          clip, uint32_t(parts_.size()), 0, {}, {}});
     bool scrolls = false;
     for (const auto& c : comps) {
         if (!c->is_live()) continue;
@@ -93,6 +106,7 @@ bool Canvas::visit(GameObject& obj, int parent, int clip) {
         }
         parts_.push_back(part);
         if (part->ui_wants_prepare()) prepare_.push_back(part);
+        if (part->ui_arranges()) arrange_.push_back(part);
         scrolls |= part->ui_takes_drag();
     }
     Node& self = nodes_[size_t(idx)];
@@ -115,11 +129,16 @@ void Canvas::ensure_layout() {
 }
 
 void Canvas::layout(Vec2 screen_px) {
+    for (size_t i = arrange_.size(); i-- > 0;) arrange_[i]->ui_arrange();
     float s = scale_for(screen_px);
     Rect root{0, 0, screen_px.x / s, screen_px.y / s};
     for (Node& n : nodes_) {
         const Rect& pr = n.parent < 0 ? root : nodes_[size_t(n.parent)].r;
         n.r = n.rect ? n.rect->layout_in(pr) : pr;
+        if (n.clip >= 0) {
+            const Node& v = nodes_[size_t(n.clip)];  // laid out already: it comes first
+            n.view = v.clip >= 0 ? intersect(v.r, v.view) : v.r;
+        }
     }
     laid_scale_ = s;
     laid_screen_ = screen_px;
@@ -134,13 +153,21 @@ void Canvas::draw(DrawContext& ctx) {
     ensure_nodes();
     layout(ctx.screen);
     for (UiComponent* p : prepare_) p->ui_prepare();
+    // Inside a scroll view only what lies in its view shows: items scrolled out entirely are
+    // skipped, items partly out are cut at its edges.
+    int clip = -1;
     for (const Node& n : nodes_) {
         if (n.count == 0 || n.obj->destroy_requested()) continue;
-        // Scrolled out of its view entirely: not drawn (partly visible items are not clipped).
-        if (n.clip >= 0 && !nodes_[size_t(n.clip)].r.overlaps(n.r)) continue;
+        if (n.clip >= 0 && !n.view.overlaps(n.r)) continue;
+        if (n.clip != clip) {
+            clip = n.clip;
+            Rect view = ui_detail::to_screen(n.view, laid_scale_, laid_screen_.y);
+            set_clip(ctx, clip >= 0 ? &view : nullptr);
+        }
         Rect sr = node_screen_rect(n);
         for (uint32_t k = 0; k < n.count; ++k) parts_[n.first + k]->ui_draw(ctx, sr, laid_scale_);
     }
+    if (clip >= 0) set_clip(ctx, nullptr);
 }
 
 // ---------------------------------------------------------------- hit testing
@@ -152,7 +179,7 @@ int Canvas::hit_node(Vec2 px) {
     for (int i = int(nodes_.size()) - 1; i >= 0; --i) {
         const Node& n = nodes_[size_t(i)];
         if (n.count == 0 || !n.r.contains(c)) continue;
-        if (n.clip >= 0 && !nodes_[size_t(n.clip)].r.contains(c)) continue;
+        if (n.clip >= 0 && !n.view.contains(c)) continue;
         if (n.obj->destroy_requested()) continue;
         for (uint32_t k = 0; k < n.count; ++k)
             if (parts_[n.first + k]->ui_raycast()) return i;

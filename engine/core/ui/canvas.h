@@ -69,6 +69,7 @@ private:
         int clip;              // nearest scroll view above (its rect limits hits and drawing)
         uint32_t first, count;  // parts_
         Rect r;                // canvas units
+        Rect view;             // with a clip: what every scroll view above lets through
     };
 
     void ensure_nodes();
@@ -91,6 +92,7 @@ private:
     std::vector<Node> nodes_;
     std::vector<UiComponent*> parts_;
     std::vector<UiComponent*> prepare_;
+    std::vector<UiComponent*> arrange_;  // in node order; run backwards (children first)
     uint64_t built_version_ = 0;
     uint64_t checked_frame_ = UINT64_MAX;
     uint64_t laid_frame_ = UINT64_MAX;

@@ -31,8 +31,73 @@ bool Button::click() {
     if (World::has_current())
         World::current().input().set_last_clicked_control(Ref<GameObject>(game_object()));
     // A listener may destroy the button or load a scene: stop once the button is gone.
-    on_click.invoke_while_alive(Ref<Object>(this));
+    Ref<Object> self(this);
+    clicked();
+    if (!self || !is_live()) return true;
+    on_click.invoke_while_alive(self);
     return true;
+}
+
+// ---------------------------------------------------------------- Toggle
+
+void Toggle::set_is_on_without_notify(bool on) {
+    is_on_ = on;
+    show_look();
+}
+
+void Toggle::set_is_on(bool on) {
+    if (on == is_on_) return;
+    set_is_on_without_notify(on);
+    on_value_changed.invoke_while_alive(Ref<Object>(this), on);
+}
+
+void Toggle::clicked() { set_is_on(!is_on_); }
+
+void Toggle::ui_enabled() {
+    Button::ui_enabled();
+    show_look();
+}
+
+void Toggle::show_look() {
+    GameObject* on = on_look.get();
+    GameObject* off = off_look.get();
+    if (on && on->active_self() != is_on_) on->set_active(is_on_);
+    if (off && off->active_self() == is_on_) off->set_active(!is_on_);
+    GameObject* shown = is_on_ ? on : off;
+    if (Image* img = shown ? shown->get_component<Image>() : nullptr) {
+        // The look that goes away keeps no pressed tint.
+        if (Image* old = target_image.get(); old && old != img) old->set_tint(Color::white());
+        target_image = Ref<Image>(img);
+    }
+}
+
+// ---------------------------------------------------------------- Popup
+
+bool Popup::is_open() const { return game_object().active_self(); }
+
+void Popup::open() {
+    if (is_open()) return;
+    game_object().set_active(true);
+    on_open.invoke_while_alive(Ref<Object>(this));
+}
+
+void Popup::close() {
+    if (!is_open()) return;
+    game_object().set_active(false);
+    on_close.invoke_while_alive(Ref<Object>(this));
+}
+
+bool Popup::outside_panel(Vec2 px) const {
+    const UiRect* p = panel.get();
+    return !p || !p->game_object().active_in_hierarchy() || !p->contains_screen_point(px);
+}
+
+void Popup::ui_pointer_down(Canvas& canvas, Vec2 px) { backdrop_pressed_ = outside_panel(px); }
+
+void Popup::ui_pointer_up(Canvas& canvas, Vec2 px, bool over) {
+    bool backdrop_tap = backdrop_pressed_ && over && outside_panel(px);
+    backdrop_pressed_ = false;
+    if (backdrop_tap && close_on_backdrop) close();
 }
 
 // ---------------------------------------------------------------- InputField
@@ -174,35 +239,58 @@ void InputField::refresh() {
 
 // ---------------------------------------------------------------- ScrollRect
 
-bool ScrollRect::offsets(float& offset, float& min_offset) const {
+bool ScrollRect::travel(Travel& t) const {
     const UiRect* c = content.get();
     if (!c) return false;
     const Canvas* canvas = nullptr;
     Rect view = ui_detail::rect_of(game_object(), &canvas);
     Rect r = c->rect_in_canvas();
-    offset = r.x - view.x;
-    min_offset = std::min(0.0f, view.w - r.w);
+    t.offset = {r.x - view.x, (r.y + r.h) - (view.y + view.h)};
+    t.lo = {std::min(0.0f, view.w - r.w), 0};
+    t.hi = {0, std::max(0.0f, r.h - view.h)};
     return true;
 }
 
 float ScrollRect::horizontal_normalized_position() const {
-    float off = 0, lo = 0;
-    if (!offsets(off, lo) || lo >= 0) return 0;
-    return clamp01(off / lo);
+    Travel t;
+    if (!travel(t) || t.lo.x >= 0) return 0;
+    return clamp01(t.offset.x / t.lo.x);
 }
 
-void ScrollRect::set_horizontal_normalized_position(float t) {
-    float off = 0, lo = 0;
-    if (!offsets(off, lo)) return;
-    content->anchored_position.x += lo * clamp01(t) - off;
+void ScrollRect::set_horizontal_normalized_position(float v) {
+    Travel t;
+    if (!travel(t)) return;
+    content->anchored_position.x += t.lo.x * clamp01(v) - t.offset.x;
+}
+
+float ScrollRect::vertical_normalized_position() const {
+    Travel t;
+    if (!travel(t) || t.hi.y <= 0) return 0;
+    return clamp01(t.offset.y / t.hi.y);
+}
+
+void ScrollRect::set_vertical_normalized_position(float v) {
+    Travel t;
+    if (!travel(t)) return;
+    content->anchored_position.y += t.hi.y * clamp01(v) - t.offset.y;
+}
+
+void ScrollRect::clamp_content() {
+    Travel t;
+    if (!travel(t)) return;
+    UiRect* c = content.get();
+    if (horizontal) c->anchored_position.x += clampf(t.offset.x, t.lo.x, t.hi.x) - t.offset.x;
+    if (vertical) c->anchored_position.y += clampf(t.offset.y, t.lo.y, t.hi.y) - t.offset.y;
 }
 
 void ScrollRect::follow(const Canvas& canvas, Vec2 px) {
     UiRect* c = content.get();
     if (!c) return;
-    c->anchored_position.x = start_x_ + (px.x - start_px_.x) / canvas.scale();
-    float off = 0, lo = 0;
-    if (offsets(off, lo)) c->anchored_position.x += clampf(off, lo, 0) - off;
+    // Screen y grows downwards, canvas y upwards: a finger moving down pulls the content down.
+    float s = canvas.scale();
+    if (horizontal) c->anchored_position.x = start_pos_.x + (px.x - start_px_.x) / s;
+    if (vertical) c->anchored_position.y = start_pos_.y - (px.y - start_px_.y) / s;
+    clamp_content();
 }
 
 void ScrollRect::ui_begin_drag(Canvas& canvas, Vec2 press_px, Vec2 px) {
@@ -210,7 +298,7 @@ void ScrollRect::ui_begin_drag(Canvas& canvas, Vec2 press_px, Vec2 px) {
     // Measured from the press, so the content stays under the finger once the drag starts.
     start_px_ = press_px;
     last_px_ = px;
-    start_x_ = content ? content->anchored_position.x : 0;
+    start_pos_ = content ? content->anchored_position : Vec2{};
     follow(canvas, px);
     on_begin_drag.invoke_while_alive(Ref<Object>(this), px);
 }

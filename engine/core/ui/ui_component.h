@@ -31,6 +31,10 @@ protected:
     // Runs before the canvas draws anything (a button tints its image here).
     virtual bool ui_wants_prepare() const { return false; }
     virtual void ui_prepare() {}
+    // Runs before the canvas lays out its rectangles, to draw or to hit-test, children before
+    // their parents: a layout group places its children here.
+    virtual bool ui_arranges() const { return false; }
+    virtual void ui_arrange() {}
     // Blocks the pointer over the object's rectangle.
     virtual bool ui_raycast() const { return false; }
     // Receives presses (buttons, text fields) or drags (scroll views) that land on its object or

@@ -126,10 +126,14 @@ TEST_F(LocalizationTest, SubscribersHearActualChangesOnly) {
     int tb = loc.subscribe([&] { ++b; });
     ASSERT_NE(ta, tb);
 
+    uint64_t rev = loc.revision();
     loc.set_current("en");  // unchanged
     loc.set_current("xx");  // unknown
     EXPECT_EQ(a + b, 0);
+    EXPECT_EQ(loc.revision(), rev);
+    EXPECT_EQ(loc.subscriber_count(), 2);
     loc.set_current("de");
+    EXPECT_GT(loc.revision(), rev);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 1);
     loc.unsubscribe(tb);
@@ -157,7 +161,9 @@ TEST_F(LocalizationTest, SubscribersHearActualChangesOnly) {
 TEST_F(LocalizationTest, ReloadKeepsTheCurrentLanguageWhileItExists) {
     auto& loc = Localization::instance();
     ASSERT_TRUE(loc.set_current("de"));
+    uint64_t rev = loc.revision();
     loc.load();
+    EXPECT_GT(loc.revision(), rev);  // texts fetched before may be out of date
     EXPECT_EQ(loc.current(), "de");
     std::filesystem::remove(assets_.path() / "locales/de.json");
     loc.load();
@@ -171,6 +177,26 @@ TEST_F(LocalizationTest, ReloadKeepsTheCurrentLanguageWhileItExists) {
     EXPECT_TRUE(loc.languages().empty());
     EXPECT_EQ(loc.current(), "");
     EXPECT_EQ(loc.get("common", "ok"), "ok");
+}
+
+TEST_F(LocalizationTest, ListsAndTestsEntriesWithoutWarnings) {
+    auto& loc = Localization::instance();
+    log::Capture capture;
+    EXPECT_TRUE(loc.has("de", "sceneLevels", "title"));
+    EXPECT_FALSE(loc.has("de", "sceneLevels", "reward"));
+    EXPECT_FALSE(loc.has("de", "common", "ok"));
+    EXPECT_FALSE(loc.has("xx", "sceneLevels", "title"));
+    EXPECT_FALSE(loc.has("en", "common", "bad"));  // not a text
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(loc.entries("en"),
+              (Entries{{"common", "ok"}, {"sceneLevels", "reward"}, {"sceneLevels", "title"}}));
+    EXPECT_TRUE(loc.entries("xx").empty());
+    EXPECT_TRUE(capture.lines().empty());
+
+    // Into a reused text: what was there before goes.
+    std::string out = "old text that is longer";
+    Localization::substitute("{n}%", {{"n", "25"}}, out);
+    EXPECT_EQ(out, "25%");
 }
 
 TEST_F(LocalizationTest, ShippedEnglishLoads) {

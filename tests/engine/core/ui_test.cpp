@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/localization.h"
+#include "engine/base/paths.h"
 #include "engine/core/ui/ui.h"
 #include "engine/core/world.h"
 #include "engine/render/render_device.h"
+#include "tests/engine/base/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -70,6 +73,19 @@ void expect_rect(const Rect& r, const Rect& want) {
     EXPECT_NEAR(r.y, want.y, 1e-3f);
     EXPECT_NEAR(r.w, want.w, 1e-3f);
     EXPECT_NEAR(r.h, want.h, 1e-3f);
+}
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb pixel(SDL_Surface* s, int x, int y) {
+    SDL_LockSurface(s);
+    Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                               y * s->pitch)[x];
+    SDL_UnlockSurface(s);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
+    return {r, g, b};
 }
 
 // ---------------------------------------------------------------- layout
@@ -135,6 +151,102 @@ TEST_F(UiTest, UiLayoutParentChainAndSize) {
     EXPECT_EQ(b.anchor_max, Vec2(1, 1));
     panel.get_component<UiRect>()->set_size({200, 50});
     EXPECT_NEAR(b.size().x, 160, 1e-3f);  // still 40 narrower than its parent
+}
+
+// ---------------------------------------------------------------- layout groups
+
+TEST_F(UiTest, UiLayoutGroupsPlaceChildrenTable) {
+    using Kind = LayoutGroup::Kind;
+    struct Case {
+        const char* what;
+        Kind kind;
+        Vec2 group;  // size; the group's top-left corner is at screen (32, 32)
+        Vec2 alignment;
+        bool stretch;
+        int columns;  // grid
+        std::vector<Vec2> children;
+        std::vector<std::pair<int, Rect>> want;  // child index, screen rect
+    };
+    const Vec2 sq{72, 72}, wide{160, 48}, bar{72, 64};
+    const std::vector<Vec2> thirty(30, sq);
+    const Case cases[] = {
+        {"row from the top-left", Kind::Row, {600, 120}, ui::kTopLeft, false, 0, {sq, sq, wide},
+         {{0, {56, 56, 72, 72}}, {1, {144, 56, 72, 72}}, {2, {232, 56, 160, 48}}}},
+        {"row centred, children centred on each other", Kind::Row, {600, 120}, kCenter, false, 0,
+         {sq, sq, wide},
+         {{0, {164, 56, 72, 72}}, {1, {252, 56, 72, 72}}, {2, {340, 68, 160, 48}}}},
+        {"column of full-width rows", Kind::Column, {600, 400}, ui::kTopLeft, true, 0,
+         {bar, bar, wide},
+         {{0, {56, 56, 552, 64}}, {1, {56, 136, 552, 64}}, {2, {56, 216, 552, 48}}}},
+        {"column at the bottom-right", Kind::Column, {600, 400}, ui::kBottomRight, false, 0,
+         {bar, bar, wide},
+         {{0, {536, 200, 72, 64}}, {1, {536, 280, 72, 64}}, {2, {448, 360, 160, 48}}}},
+        // The 30 level buttons: ten to a row, on the 8 px grid.
+        {"grid of ten columns", Kind::Grid, {912, 320}, ui::kTopLeft, false, 10, thirty,
+         {{0, {56, 56, 72, 72}}, {9, {848, 56, 72, 72}}, {10, {56, 144, 72, 72}},
+          {29, {848, 232, 72, 72}}}},
+        {"grid fitting its width: six columns", Kind::Grid, {600, 400}, ui::kTopLeft, false, 0,
+         {wide, sq, sq, sq, sq, sq, sq},
+         {{0, {56, 56, 72, 72}}, {5, {496, 56, 72, 72}}, {6, {56, 144, 72, 72}}}},
+        {"grid centred", Kind::Grid, {600, 400}, kCenter, false, 0, {sq, sq},
+         {{0, {252, 196, 72, 72}}, {1, {340, 196, 72, 72}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& g = ui::make_group(*canvas, c.what, at(ui::kTopLeft, {32, -32}, c.group));
+        LayoutGroup& lg = g.add_component<LayoutGroup>();
+        lg.kind = c.kind;
+        lg.padding = Padding::all(24);
+        lg.alignment = c.alignment;
+        lg.stretch_cross = c.stretch;
+        lg.columns = c.columns;
+        std::vector<UiRect*> kids;
+        for (Vec2 size : c.children) {
+            // Children start anywhere, stretched or not: the group decides.
+            GameObject& k = ui::make_group(g, "Child", fill(3, 5, 7, 11));
+            k.get_component<UiRect>()->set_size(size);
+            kids.push_back(k.get_component<UiRect>());
+        }
+        lg.arrange();
+        for (const auto& [i, rect] : c.want) {
+            SCOPED_TRACE(i);
+            expect_rect(kids[size_t(i)]->screen_rect(), rect);
+        }
+        world.destroy(g);
+    }
+}
+
+TEST_F(UiTest, UiLayoutGroupFitsItsContentAndFollowsItsChildren) {
+    // A list that grows with its rows, under the top edge of a stretched panel.
+    GameObject& panel = ui::make_panel(*canvas, "Panel", fill(32, 32, 32, 32), Color::black());
+    GameObject& list = ui::make_column(
+        panel, "List", ui::span({0, 1}, {1, 1}, {}, {0, 0}, {0.5f, 1}), 16, Padding::all(24));
+    LayoutGroup& lg = *list.get_component<LayoutGroup>();
+    lg.fit = true;
+    lg.stretch_cross = true;
+    int clicks[3] = {0, 0, 0};
+    std::vector<GameObject*> rows;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& r = ui::make_button(list, "Row", "", at(kCenter, {}, {0, 64}));
+        r.get_component<Button>()->on_click.add_listener([&clicks, i] { ++clicks[i]; });
+        rows.push_back(&r);
+    }
+    lg.arrange();
+    UiRect& lr = *list.get_component<UiRect>();
+    EXPECT_NEAR(lr.size().y, 3 * 64 + 2 * 16 + 48, 1e-3f);
+    EXPECT_NEAR(lg.content_size().y, lr.size().y, 1e-3f);
+    expect_rect(lr.screen_rect(), {32, 32, 1216, 272});
+    expect_rect(rows[2]->get_component<UiRect>()->screen_rect(), {56, 216, 1168, 64});
+
+    // A row switched off: the next takes its place before the pointer is tested, and the list
+    // shrinks.
+    rows[0]->set_active(false);
+    tap({640, 88});
+    EXPECT_EQ(clicks[0], 0);
+    EXPECT_EQ(clicks[1], 1);
+    EXPECT_NEAR(lr.size().y, 2 * 64 + 16 + 48, 1e-3f);
+    tap({640, 168});
+    EXPECT_EQ(clicks[2], 1);
 }
 
 // ---------------------------------------------------------------- buttons
@@ -264,6 +376,221 @@ TEST_F(UiTest, UiCanvasesOnTopTakeThePress) {
     EXPECT_EQ(high, 1);
     tap({640, 360});
     EXPECT_EQ(high, 2);
+}
+
+// ---------------------------------------------------------------- toggle
+
+TEST_F(UiTest, UiToggleFlipsShowsItsLookAndTellsTheNewState) {
+    GameObject& obj =
+        ui::make_toggle(*canvas, "Sound", at(kCenter, {}, {160, 64}), "ON", "OFF");
+    Toggle& t = *obj.get_component<Toggle>();
+    GameObject& on = *t.on_look;
+    GameObject& off = *t.off_look;
+    std::vector<std::string> log;
+    t.on_value_changed.add_listener([&](bool v) { log.push_back(v ? "on" : "off"); });
+    t.on_click.add_listener([&] { log.push_back("click"); });
+    step();
+    EXPECT_TRUE(t.is_on());
+    EXPECT_TRUE(on.active_self());
+    EXPECT_FALSE(off.active_self());
+
+    click({640, 360});
+    EXPECT_FALSE(t.is_on());
+    EXPECT_FALSE(on.active_self());
+    EXPECT_TRUE(off.active_self());
+    EXPECT_EQ(world.input().last_clicked_control().get(), &obj);
+    tap({700, 380});
+    EXPECT_TRUE(t.is_on());
+    EXPECT_EQ(log, (std::vector<std::string>{"off", "click", "on", "click"}));
+
+    // A stored state shown from code is not news; setting the same state is not either.
+    log.clear();
+    t.set_is_on_without_notify(false);
+    EXPECT_TRUE(off.active_self());
+    t.set_is_on(false);
+    EXPECT_TRUE(log.empty());
+    t.set_is_on(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"on"}));
+    EXPECT_TRUE(on.active_self());
+
+    // Disabled: a click changes nothing.
+    log.clear();
+    t.interactable = false;
+    click({640, 360});
+    EXPECT_TRUE(t.is_on());
+    EXPECT_TRUE(log.empty());
+
+    // Held down, the shown look takes the pressed tint; the look that goes away drops it.
+    t.interactable = true;
+    DrawContext ctx;
+    down({640, 360});
+    step();
+    canvas->get_component<Canvas>()->draw(ctx);
+    EXPECT_EQ(on.get_component<Image>()->tint(), t.pressed_color);
+    up({640, 360});
+    step();
+    canvas->get_component<Canvas>()->draw(ctx);
+    EXPECT_EQ(on.get_component<Image>()->tint(), Color::white());
+    EXPECT_EQ(off.get_component<Image>()->tint(), t.normal_color);
+}
+
+// ---------------------------------------------------------------- popup
+
+TEST_F(UiTest, UiPopupBlocksEverythingBeneathWhileOpen) {
+    // Beneath: a button on the popup's canvas (top-left) and one on a lower canvas (bottom-right).
+    int same = 0, lower = 0, yes = 0, opened = 0, closed = 0;
+    ui::make_button(*canvas, "Same", "", at(ui::kTopLeft, {32, -32}, {160, 80}))
+        .get_component<Button>()
+        ->on_click.add_listener([&] { ++same; });
+    GameObject& low = ui::make_canvas(world, "Low", -5);
+    ui::make_button(low, "Lower", "", at(ui::kBottomRight, {-32, 32}, {160, 80}))
+        .get_component<Button>()
+        ->on_click.add_listener([&] { ++lower; });
+    // A 400x300 panel in the middle (x 440..840, y 210..510) with its button at its centre.
+    GameObject& obj = ui::make_popup(*canvas, "Confirm", at(kCenter, {}, {400, 300}));
+    Popup& popup = *obj.get_component<Popup>();
+    GameObject& panel = popup.panel->game_object();
+    ui::make_button(panel, "Yes", "YES", at(kCenter, {}, {240, 64}))
+        .get_component<Button>()
+        ->on_click.add_listener([&] { ++yes; });
+    popup.on_open.add_listener([&] { ++opened; });
+    popup.on_close.add_listener([&] { ++closed; });
+    step();
+
+    const Vec2 same_at{100, 70}, lower_at{1160, 650}, yes_at{640, 360}, card_at{640, 250};
+    EXPECT_FALSE(popup.is_open());
+    tap(same_at);
+    tap(lower_at);
+    EXPECT_EQ(same + lower, 2);
+    EXPECT_FALSE(over_control({640, 650}));  // the battle's sky
+
+    popup.open();
+    popup.open();
+    EXPECT_EQ(opened, 1);
+    tap(same_at);
+    tap(lower_at);
+    EXPECT_EQ(same + lower, 2);
+    EXPECT_TRUE(over_control({640, 650}));  // a tap there never reaches the battle
+    tap(yes_at);
+    EXPECT_EQ(yes, 1);
+    tap(same_at);  // the backdrop only closes the popup when asked to
+    EXPECT_TRUE(popup.is_open());
+
+    popup.close_on_backdrop = true;
+    tap(card_at);  // on the panel itself
+    down(same_at);  // pressed on the backdrop, released on the panel
+    step();
+    up(card_at);
+    step();
+    EXPECT_TRUE(popup.is_open());
+    EXPECT_EQ(closed, 0);
+    tap(same_at);
+    EXPECT_FALSE(popup.is_open());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(same, 1);  // the tap that closed it went no further
+    tap(same_at);
+    EXPECT_EQ(same, 2);
+    popup.close();
+    EXPECT_EQ(closed, 1);
+}
+
+// ---------------------------------------------------------------- localised labels
+
+class UiLocalizedTextTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        saved_assets_ = paths::assets_dir();
+        paths::set_assets_dir(assets_.path());
+        assets_.write("locales/en.json", R"({"name": "English", "tables": {"hud": {
+            "waves": "WAVES:{waves}", "endless": "WAVES: Endless", "title": "PAUSED"}}})");
+        assets_.write("locales/de.json", R"({"name": "Deutsch", "tables": {"hud": {
+            "waves": "WELLEN:{waves}", "endless": "WELLEN: Endlos", "title": "PAUSE"}}})");
+        Localization::instance().load();
+        Localization::instance().set_current("en");
+        base_listeners_ = Localization::instance().subscriber_count();
+    }
+    void TearDown() override {
+        paths::set_assets_dir(saved_assets_);
+        Localization::instance().load();
+        Localization::instance().set_current("en");
+    }
+    Text& label(GameObject& parent, const char* name) {
+        return *ui::make_text(parent, name, at(kCenter, {}, {300, 40}), "").get_component<Text>();
+    }
+    bool language(const char* code) { return Localization::instance().set_current(code); }
+    int listeners() const { return Localization::instance().subscriber_count() - base_listeners_; }
+
+    test::TempDir assets_;
+    std::filesystem::path saved_assets_;
+    int base_listeners_ = 0;
+};
+
+TEST_F(UiLocalizedTextTest, UiLocalizedTextFollowsTheLanguage) {
+    Text& title = label(*canvas, "Title");
+    Text& waves = label(*canvas, "Waves");
+    LocalizedText::bind(title, "hud", "title");
+    LocalizedText& w = LocalizedText::bind(waves, "hud", "waves");
+    w.set_arg("waves", "7");
+    EXPECT_EQ(title.text(), "PAUSED");
+    EXPECT_EQ(waves.text(), "WAVES:7");
+    EXPECT_EQ(&LocalizedText::bind(waves, "hud", "waves"), &w);  // one binding per label
+    EXPECT_EQ(listeners(), 2);
+
+    ASSERT_TRUE(language("de"));
+    EXPECT_EQ(title.text(), "PAUSE");
+    EXPECT_EQ(waves.text(), "WELLEN:7");
+    w.set_arg("waves", "8");
+    EXPECT_EQ(waves.text(), "WELLEN:8");
+    w.set_entry("endless");
+    EXPECT_EQ(waves.text(), "WELLEN: Endlos");
+    ASSERT_TRUE(language("en"));
+    EXPECT_EQ(waves.text(), "WAVES: Endless");
+    w.set_entry("waves");
+    EXPECT_EQ(waves.text(), "WAVES:8");  // the arguments stayed
+
+    // A menu built and hidden (the pause menu): it catches up when it is shown.
+    GameObject& menu = ui::make_group(*canvas, "Menu", fill());
+    Text& paused = label(menu, "Paused");
+    LocalizedText::bind(paused, "hud", "title");
+    menu.set_active(false);
+    EXPECT_EQ(listeners(), 2);
+    ASSERT_TRUE(language("de"));
+    EXPECT_EQ(paused.text(), "PAUSED");
+    menu.set_active(true);
+    EXPECT_EQ(paused.text(), "PAUSE");
+    EXPECT_EQ(listeners(), 3);
+
+    // A clone of a bound template writes its own label and listens on its own.
+    GameObject& tmpl = world.create_template("Row");
+    Text& row_text = tmpl.add_component<Text>();
+    LocalizedText::bind(row_text, "hud", "waves").set_arg("waves", "1");
+    GameObject& row = world.instantiate(tmpl, &canvas->transform());
+    Text& row_label = *row.get_component<Text>();
+    EXPECT_EQ(row_label.text(), "WELLEN:1");
+    EXPECT_EQ(row.get_component<LocalizedText>()->text.get(), &row_label);
+    ASSERT_TRUE(language("en"));
+    EXPECT_EQ(row_label.text(), "WAVES:1");
+    EXPECT_EQ(listeners(), 4);
+}
+
+TEST_F(UiLocalizedTextTest, UiLocalizedTextStopsListeningWhenDestroyed) {
+    GameObject& obj = ui::make_group(*canvas, "Holder", fill());
+    Text& t = label(obj, "Label");
+    LocalizedText::bind(t, "hud", "title");
+    Text& other = label(*canvas, "Other");
+    LocalizedText::bind(other, "hud", "title");
+    step();
+    EXPECT_EQ(listeners(), 2);
+    world.destroy(obj);
+    step();
+    EXPECT_EQ(listeners(), 1);
+    ASSERT_TRUE(language("de"));  // would call into the freed label if it still listened
+    EXPECT_EQ(other.text(), "PAUSE");
+    world.destroy(other.game_object());
+    step();
+    EXPECT_EQ(listeners(), 0);
+    ASSERT_TRUE(language("en"));
 }
 
 // ---------------------------------------------------------------- hit testing
@@ -466,20 +793,105 @@ TEST_F(UiScrollTest, UiScrollClampsAndSetsNormalisedPosition) {
     EXPECT_NEAR(content->anchored_position.x, -100, 1e-3f);
 }
 
-// ---------------------------------------------------------------- drawing
+// A 400x300 view at x 440..840, y 210..510 over a column of 30 rows, 64 tall with 16 between
+// them: row i starts 80 i below the view's top, and the list is 2,384 tall.
+class UiListTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        GameObject& view =
+            ui::make_vertical_scroll_rect(*canvas, "Ranking", at(kCenter, {}, {400, 300}), 0);
+        scroll = view.get_component<ScrollRect>();
+        content = scroll->content.get();
+        LayoutGroup& rows = content->game_object().add_component<LayoutGroup>();
+        rows.kind = LayoutGroup::Kind::Column;
+        rows.fit = true;
+        rows.stretch_cross = true;
+        for (int i = 0; i < 30; ++i) {
+            GameObject& row = ui::make_button(content->game_object(), "Row" + std::to_string(i),
+                                              "", at(kCenter, {}, {0, 64}));
+            row.get_component<Image>()->color = {1, 0, 0, 1};
+            row.get_component<Button>()->on_click.add_listener([this, i] { clicked.push_back(i); });
+        }
+        step();
+    }
+    void drag(Vec2 from, Vec2 to) {
+        down(from);
+        step();
+        move({from.x, (from.y + to.y) * 0.5f});
+        step();
+        move(to);
+        step();
+        up(to);
+        step();
+    }
+    float scrolled() const { return content->anchored_position.y; }
 
-struct Rgb {
-    int r, g, b;
+    ScrollRect* scroll = nullptr;
+    UiRect* content = nullptr;
+    std::vector<int> clicked;
 };
-Rgb pixel(SDL_Surface* s, int x, int y) {
-    SDL_LockSurface(s);
-    Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                               y * s->pitch)[x];
-    SDL_UnlockSurface(s);
-    Uint8 r, g, b, a;
-    SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
-    return {r, g, b};
+
+TEST_F(UiListTest, UiListDragsUpAndDownWithinItsRows) {
+    drag({640, 300}, {640, 100});  // starts on row 1: a drag, not a click
+    EXPECT_TRUE(clicked.empty());
+    EXPECT_NEAR(content->size().y, 2384, 1e-3f);  // the rows were placed for the first press
+    EXPECT_NEAR(scrolled(), 200, 1e-3f);
+    EXPECT_NEAR(scroll->vertical_normalized_position(), 200.0f / 2084, 1e-5f);
+    EXPECT_NEAR(content->anchored_position.x, 0, 1e-3f);  // a list does not slide sideways
+
+    // Row 0 lies above the view now and cannot be hit where it is; row 3 moved into sight.
+    tap({640, 40});
+    tap({640, 280});
+    EXPECT_EQ(clicked, (std::vector<int>{3}));
+
+    // Pulled down past its start, then far up past its end.
+    drag({640, 300}, {640, 700});
+    EXPECT_NEAR(scrolled(), 0, 1e-3f);
+    drag({640, 500}, {640, -4000});
+    EXPECT_NEAR(scrolled(), 2084, 1e-3f);
+    EXPECT_NEAR(scroll->vertical_normalized_position(), 1, 1e-5f);
+    tap({640, 500});  // the last row ends at the view's bottom edge
+    EXPECT_EQ(clicked.back(), 29);
+    scroll->set_vertical_normalized_position(0.5f);
+    EXPECT_NEAR(scrolled(), 1042, 1e-3f);
+    scroll->set_vertical_normalized_position(0);
+    EXPECT_NEAR(scrolled(), 0, 1e-3f);
+
+    // A shorter list than its view does not move.
+    for (int i = 3; i < 30; ++i) content->transform().child(i)->game_object().set_active(false);
+    drag({640, 400}, {640, 100});
+    EXPECT_NEAR(scrolled(), 0, 1e-3f);
+    EXPECT_EQ(scroll->vertical_normalized_position(), 0);
 }
+
+TEST_F(UiListTest, UiListRowsPartlyOutsideAreCutAtTheViewsEdge) {
+    // Row 3 spans y 450..514; the view ends at 510.
+    tap({640, 505});
+    tap({640, 512});
+    EXPECT_EQ(clicked, (std::vector<int>{3}));
+
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto device = gfx::RenderDevice::create_software(1280, 720);
+    ASSERT_TRUE(device);
+    device->begin_frame(Color{0, 0, 1, 1});
+    DrawContext ctx;
+    ctx.device = device.get();
+    ctx.screen = {1280, 720};
+    canvas->get_component<Canvas>()->draw(ctx);
+    // Whatever the canvas draws next is not cut any more.
+    device->draw_quad(gfx::Quad::from_rect(0, 600, 40, 40), Color{0, 1, 0, 1});
+    device->end_frame();
+    SDL_Surface* s = device->surface();
+    auto red = [&](int x, int y) { return pixel(s, x, y).r == 255 && pixel(s, x, y).b == 0; };
+    EXPECT_TRUE(red(640, 505));
+    EXPECT_FALSE(red(640, 512));
+    EXPECT_FALSE(red(640, 620));  // rows further down are not drawn over the screen
+    EXPECT_TRUE(red(445, 220));
+    EXPECT_EQ(pixel(s, 20, 620).g, 255);
+}
+
+// ---------------------------------------------------------------- drawing
 
 TEST_F(UiTest, UiDrawPanelsInHierarchyOrderWithFill) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
