@@ -258,11 +258,9 @@ void build_battle(World& w) {
     GameObject& buy = ui::make_button(hud, "BuyAmmoButton",
                                       ui::Loc{texts::kBattle, texts::battle::kBuyAmmo},
                                       ui::at(ui::kTopLeft, {420, -72}, {200, 60}), "ui/button", 24);
-    auto& buy_ammo = buy.add_component<BuyAmmo>();
-    ui::label_of(buy)->game_object().get_component<LocalizedText>()->set_arg(
-        texts::arg::kPrice, format_n0(buy_ammo.ammo_cost));
+    buy.add_component<BuyAmmo>();
     buy.add_component<AudioSource>("coins").play_on_awake = false;
-    Ref<BuyAmmo> buy_ref(&buy_ammo);
+    Ref<BuyAmmo> buy_ref(buy.get_component<BuyAmmo>());
     buy.get_component<Button>()->on_click.add_listener([buy_ref] {
         if (buy_ref) buy_ref->Buy_Ammo();
     });

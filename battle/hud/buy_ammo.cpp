@@ -7,6 +7,8 @@
 #include "game/profile.h"
 #include "engine/core/audio_source.h"
 #include "engine/base/format.h"
+#include "engine/core/ui/localized_text.h"
+#include "game/texts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ui/ui_build.h"
 #include "engine/prefs/pref_store.h"
@@ -45,7 +47,14 @@ void BuyAmmo::start() { show_price(); }
 
 void BuyAmmo::show_price() {
     if (!caption) caption = eng::ui::label_of(game_object());
-    if (eng::Text* label = caption.get()) label->set_text(Caption(ammo_cost));
+    eng::Text* label = caption.get();
+    if (!label) return;
+    // A caption bound to the tables keeps the price as its argument, so a change of language
+    // shows the price of the next purchase, not the one the scene started with.
+    if (auto* bound = label->game_object().get_component<eng::LocalizedText>())
+        bound->set_arg(texts::arg::kPrice, eng::format_n0(ammo_cost));
+    else
+        label->set_text(Caption(ammo_cost));
 }
 
 void BuyAmmo::Buy_Ammo() {

@@ -112,6 +112,13 @@ TEST_F(BattleTexts, BattleLabelsComeFromTheTablesAndFollowTheLanguage) {
     ASSERT_TRUE(language("en"));
     EXPECT_EQ(shown("CashText"), "$1,234,567");
     EXPECT_EQ(shown("WavesText"), "WAVES:3");
+
+    // The ammunition caption keeps the next purchase's price through a change of language.
+    ASSERT_TRUE(click_button("BuyAmmoButton"));
+    step();
+    EXPECT_EQ(shown("BuyAmmoButton"), "AMMO $3,000");
+    ASSERT_TRUE(language("zz"));
+    EXPECT_EQ(shown("BuyAmmoButton"), "ZZ AMMO $3,000");
 }
 
 TEST_F(BattleTexts, ResultsLabelsComeFromTheTablesInTheCurrentLanguage) {
