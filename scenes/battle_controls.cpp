@@ -20,12 +20,19 @@
 #include "weapons/frame/weapon_log.h"
 #include "weapons/projectiles/bullet.h"
 #include "weapons/turret/centurion.h"
+#include "scenes/kit/scene_kit.h"
 
 namespace scenes {
 
 using namespace eng;
 
 namespace {
+
+using kit::sprite;
+using kit::sound;
+using kit::icon;
+using kit::with_click;
+using kit::on_click;
 
 constexpr float kGroundY = -17.0f;
 constexpr float kSkyTop = 20.0f;
@@ -34,40 +41,6 @@ constexpr float kViewWidth = 80.0f;
 constexpr int kVehicles = -5, kBeam = 5, kEmpWash = 30;
 // The ad that grants the EMP holds the battle still while it shows.
 constexpr bool kEmpAdPausesGame = true;
-
-SpriteRenderer& sprite(GameObject& obj, const char* name, Vec2 size, int order) {
-    auto& sr = obj.add_component<SpriteRenderer>(name, size);
-    sr.sorting_order = order;
-    return sr;
-}
-
-AudioSource& sound(GameObject& obj, const char* clip, bool on_enable = false) {
-    auto& s = obj.add_component<AudioSource>(clip);
-    s.play_on_awake = on_enable;
-    return s;
-}
-
-Image& icon(GameObject& parent, const char* name, const ui::Place& p, const char* art) {
-    Image& img = *ui::make_image(parent, name, p, art).get_component<Image>();
-    img.raycast_target = false;  // the button under it takes the press
-    return img;
-}
-
-// A button that plays its own click, before whatever its handler does.
-void with_click(GameObject& button, const char* clip = "click") {
-    Ref<AudioSource> own(&sound(button, clip));
-    button.get_component<Button>()->on_click.add_listener([own] {
-        if (AudioSource* s = own.get()) s->play();
-    });
-}
-
-template <class C, class F>
-void on_click(GameObject& button, C& component, F handler) {
-    Ref<C> ref(&component);
-    button.get_component<Button>()->on_click.add_listener([ref, handler] {
-        if (C* c = ref.get()) handler(*c);
-    });
-}
 
 void build_pause(World& w, GameObject& hud) {
     // Top-left, under the waves text.

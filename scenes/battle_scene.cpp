@@ -31,6 +31,7 @@
 #include "scenes/battle_controls.h"
 #include "scenes/templates/air_kit.h"
 #include "scenes/templates/city_ruins.h"
+#include "scenes/kit/scene_kit.h"
 
 namespace scenes {
 
@@ -38,18 +39,14 @@ using namespace eng;
 
 namespace {
 
+using kit::sprite;
+
 // Layers of the picture, back to front.
 // Debris of a fallen building flies behind the land, so it sinks into the ground.
 enum Sorting { kSky = -100, kHills = -90, kDebris = -85, kLand = -80, kRuins = -20, kCity = -10,
                kFire = 0, kAttackers = 10, kExplosions = 20 };
 
 constexpr float kGroundY = -17.0f;
-
-SpriteRenderer& sprite(GameObject& obj, const char* name, Vec2 size, int order) {
-    auto& sr = obj.add_component<SpriteRenderer>(name, size);
-    sr.sorting_order = order;
-    return sr;
-}
 
 // A short-lived burst that plays its sound and removes itself.
 GameObject& explosion_template(World& w, const char* name, const char* art, float size,
@@ -121,12 +118,7 @@ void build_battle(World& w) {
     const std::string scene = w.active_scene_name();
 
     // --- camera: 80 x 40 world units, ground near the bottom edge ---
-    GameObject& cam = w.create("Main Camera");
-    cam.set_tag("MainCamera");
-    cam.transform().set_position(Vec3{0, 0, -10});
-    auto& camera = cam.add_component<Camera>();
-    camera.orthographic_size = 20;
-    camera.background = {0.45f, 0.7f, 0.95f, 1};
+    GameObject& cam = kit::main_camera(w, {0.45f, 0.7f, 0.95f, 1}).game_object();
     cam.add_component<CameraRatio>();
 
     // The hub normally comes from the menu and is kept; a battle started directly brings one.

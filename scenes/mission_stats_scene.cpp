@@ -8,6 +8,7 @@
 #include "engine/core/sprite_renderer.h"
 #include "engine/core/ui/ui.h"
 #include "engine/core/world.h"
+#include "scenes/kit/scene_kit.h"
 #include "game/texts.h"
 
 namespace scenes {
@@ -39,11 +40,7 @@ GameObject& badge(GameObject& parent, const char* name, Vec2 at) {
 }  // namespace
 
 void build_mission_stats(World& w) {
-    GameObject& cam = w.create("Main Camera");
-    cam.set_tag("MainCamera");
-    auto& camera = cam.add_component<Camera>();
-    camera.orthographic_size = 20;
-    camera.background = {0.08f, 0.12f, 0.18f, 1};
+    kit::main_camera(w, {0.08f, 0.12f, 0.18f, 1});
     GameObject& sky = w.create("Backdrop");
     auto& sr = sky.add_component<SpriteRenderer>("battle/sky_dusk", Vec2{84, 42});
     sr.color = {0.45f, 0.45f, 0.55f, 1};

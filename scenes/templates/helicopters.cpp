@@ -10,6 +10,7 @@
 #include "engine/core/particles.h"
 #include "engine/core/physics2d.h"
 #include "engine/core/sprite_renderer.h"
+#include "scenes/kit/scene_kit.h"
 
 namespace scenes {
 
@@ -17,14 +18,10 @@ using namespace eng;
 
 namespace {
 
+using kit::sprite;
+
 // The hull art is 300 x 120 units drawn at 1.5 world units per 100.
 constexpr Vec2 kHullSize{4.5f, 1.8f};
-
-SpriteRenderer& sprite(GameObject& obj, const char* name, Vec2 size, int order) {
-    auto& sr = obj.add_component<SpriteRenderer>(name, size);
-    sr.sorting_order = order;
-    return sr;
-}
 
 // Flies by setting its own velocity: kinematic, no gravity, a trigger over it.
 void flying_body(GameObject& t, Vec2 box) {

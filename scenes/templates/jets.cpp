@@ -5,6 +5,7 @@
 #include "battle/attackers/flare_destructible.h"
 #include "engine/core/physics2d.h"
 #include "engine/core/sprite_renderer.h"
+#include "scenes/kit/scene_kit.h"
 
 namespace scenes {
 
@@ -12,11 +13,7 @@ using namespace eng;
 
 namespace {
 
-SpriteRenderer& sprite(GameObject& obj, const char* name, Vec2 size, int order) {
-    auto& sr = obj.add_component<SpriteRenderer>(name, size);
-    sr.sorting_order = order;
-    return sr;
-}
+using kit::sprite;
 
 const Ref<GameObject>& bomb_of(const AirKit& kit, JetBomb bomb) {
     switch (bomb) {

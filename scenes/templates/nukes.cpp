@@ -7,6 +7,7 @@
 #include "engine/core/audio_source.h"
 #include "engine/core/physics2d.h"
 #include "engine/core/sprite_renderer.h"
+#include "scenes/kit/scene_kit.h"
 
 namespace scenes {
 
@@ -14,13 +15,9 @@ using namespace eng;
 
 namespace {
 
-constexpr float kGroundTop = -17.0f;
+using kit::sprite;
 
-SpriteRenderer& sprite(GameObject& obj, const char* name, Vec2 size, int order) {
-    auto& sr = obj.add_component<SpriteRenderer>(name, size);
-    sr.sorting_order = order;
-    return sr;
-}
+constexpr float kGroundTop = -17.0f;
 
 // A burst that sounds once and removes itself after `life` seconds.
 GameObject& burst_template(World& w, const char* name, const char* art, float size,
