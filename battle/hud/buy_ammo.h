@@ -4,11 +4,13 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/static_reset.h"
 
 class BuyAmmo : public eng::Component {
 public:
     // Bought ammunition waiting for the weapon; 0 when empty. A purchase replaces, never adds.
     static inline float extra_Ammo = 0;
+    static inline eng::StaticReset launch_values{extra_Ammo};
 
     int ammo_cost = 2000;  // price of the next purchase; every battle's button starts at 2000
 

@@ -5,11 +5,13 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/static_reset.h"
 
 class mainmenuplay : public eng::Component {
 public:
     static inline eng::Ref<eng::GameObject> buttonSound1;
     static inline eng::Ref<eng::GameObject> buttonSound2;
+    static inline eng::StaticReset launch_values{buttonSound1, buttonSound2};
 };
 
 // Plays a click sound object's sound source from its start. False, with no effect, when the
