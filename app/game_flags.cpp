@@ -8,6 +8,7 @@
 #include "battle/results/gm_stats.h"
 #include "game/campaign_values.h"
 #include "game/ids.h"
+#include "engine/core/report.h"
 #include "engine/core/world.h"
 #include "harness/autoplay.h"
 #include "engine/prefs/pref_store.h"

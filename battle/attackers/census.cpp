@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/report.h"
 #include "engine/core/static_reset.h"
 
 namespace attackers {

@@ -12,6 +12,7 @@
 #include "campaign/level_changer.h"
 #include "engine/base/format.h"
 #include "engine/base/random.h"
+#include "engine/core/report.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 

@@ -14,10 +14,11 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "engine/core/report.h"
 #include "engine/core/routine.h"
 #include "engine/core/static_reset.h"
 #include "engine/core/ui/graphics.h"
+
+namespace eng { class Report; }
 
 class GM : public eng::Component {
 public:

@@ -6,13 +6,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/core/report.h"
 #include "engine/core/static_reset.h"
 #include "engine/core/ui/controls.h"
 #include "engine/core/ui/graphics.h"
 
 class GPGSManager;
-namespace eng { class GameObject; }
+namespace eng { class GameObject; class Report; }
 
 class GMstats : public eng::Component {
 public:

@@ -11,6 +11,7 @@
 #include "game/campaign_values.h"
 #include "campaign/level_changer.h"
 #include "engine/core/audio_source.h"
+#include "engine/core/report.h"
 #include "engine/core/time.h"
 #include "engine/core/ui/graphics.h"
 #include "engine/core/world.h"

@@ -5,6 +5,7 @@
 
 #include "game/ids.h"
 #include "engine/core/game_object.h"
+#include "engine/core/report.h"
 #include "engine/core/static_reset.h"
 
 namespace weapon_log {
@@ -20,7 +21,7 @@ Log& log() {
     static Log l;
     return l;
 }
-const eng::StaticReset log_reset{&weapon_log::clear};
+const eng::StaticReset log_reset{[] { log() = Log{}; }};
 void add(Counts& c, std::string_view key, int n) {
     auto it = c.find(key);
     if (it == c.end()) it = c.emplace(std::string(key), 0).first;
