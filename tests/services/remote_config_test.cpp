@@ -56,6 +56,7 @@ class RemoteConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::StaticReset::reset_all();
+        eng::Settings::instance().clear_for_test();
         eng::paths::set_data_dir(dir_.path());
         core_ = &platform::install_local_services_core();
         rc_ = &LocalRemoteConfig::install();

@@ -161,7 +161,6 @@ TEST_F(WeaponFrameTest, MissingVoiceIsSilent) {
 }
 
 TEST_F(WeaponFrameTest, KillsAreCreditedToWhatBroughtThemDown) {
-    weapon_log::clear();
     weapon_log::set_equipped("Patriot");
     eng::GameObject& shot = world().create("Interceptor");
     shot.set_tag("Antimissile");
