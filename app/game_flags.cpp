@@ -9,6 +9,7 @@
 #include "game/campaign_values.h"
 #include "game/ids.h"
 #include "game/profile.h"
+#include "engine/core/report.h"
 #include "engine/core/world.h"
 #include "harness/autoplay.h"
 #include "engine/prefs/pref_store.h"

@@ -8,12 +8,14 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/ui/graphics.h"
 
 class LevelChanger : public eng::Component {
 public:
     static inline int LevelToload = 0;  // build index loaded when the fade completes
     static inline bool fade = false;    // raised by each end of a battle, lowered here
+    static inline eng::StaticReset launch_values{LevelToload, fade};
 
     static constexpr int kResultsScene = 7;
     static constexpr float kLoadDelay = 2.8f;  // game seconds after the fade-out ends

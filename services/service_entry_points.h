@@ -5,12 +5,14 @@
 // without effect. No caller needs a result from either call.
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/static_reset.h"
 
 // The ad manager (one, on the main menu's object tagged "Ad").
 class Admanager : public eng::Component {
 public:
     // The live manager; set before its first frame.
     static inline eng::Ref<Admanager> Instance;
+    static inline eng::StaticReset launch_values{Instance};
 
     // The arguments of the last request, kept for the reward handler of that showing.
     bool _PauseGame = false;

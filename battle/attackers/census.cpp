@@ -3,6 +3,9 @@
 #include <map>
 #include <string>
 
+#include "engine/core/report.h"
+#include "engine/core/static_reset.h"
+
 namespace attackers {
 
 namespace {
@@ -14,6 +17,7 @@ std::map<std::string, Counts, std::less<>>& counts() {
     static std::map<std::string, Counts, std::less<>> m;
     return m;
 }
+const eng::StaticReset census_reset{&Census::clear};
 Counts& entry(std::string_view kind) {
     auto& m = counts();
     auto it = m.find(kind);

@@ -3,7 +3,7 @@
 // were shot down in this run. The run report lists it; nothing in the game reads it.
 #include <string_view>
 
-#include "engine/core/report.h"
+namespace eng { class Report; }
 
 namespace attackers {
 

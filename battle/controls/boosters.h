@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/tween.h"
 #include "engine/core/ui/controls.h"
 #include "engine/core/ui/graphics.h"
@@ -26,6 +27,10 @@ public:
     static inline bool activate_EMP_btn_clicked = false;
     // The EMP reward arrived and `EMP` has not acted on it yet.
     static inline bool is_EMP_activated = false;
+    static inline eng::StaticReset launch_values{
+        doubleAmmoState, doubleAmmoUsed, doubleAmmoNotUsed, IsAdunavailable,
+        double_ammo_btn_clicked, add_free_diamond_btn_clicked, activate_EMP_btn_clicked,
+        is_EMP_activated};
 
     // Seconds the EMP field stays up, and the cooldown bar's full height in reference pixels.
     static constexpr float kEmpSeconds = 60.0f;

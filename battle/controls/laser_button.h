@@ -3,12 +3,14 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/ui/controls.h"
 #include "engine/core/ui/graphics.h"
 
 class LaserButton : public eng::Component {
 public:
     static inline int laserstate = 0;  // 1 while the beam fires
+    static inline eng::StaticReset launch_values{laserstate};
 
     static constexpr int kShotPrice = 5;  // diamonds
     static constexpr float kBeamSeconds = 4.0f;

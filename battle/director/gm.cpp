@@ -14,6 +14,7 @@
 #include "engine/base/format.h"
 #include "engine/base/random.h"
 #include "engine/core/ui/localized_text.h"
+#include "engine/core/report.h"
 #include "engine/core/world.h"
 
 namespace {

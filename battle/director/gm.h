@@ -14,10 +14,12 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "engine/core/report.h"
 #include "engine/core/routine.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/ui/graphics.h"
 #include "engine/core/ui/localized_text.h"
+
+namespace eng { class Report; }
 
 class GM : public eng::Component {
 public:
@@ -51,6 +53,12 @@ public:
 
     // The director of the running battle scene; null outside a battle.
     static inline eng::Ref<GM> live;
+    static inline eng::StaticReset launch_values{
+        levelBeingPlayed, AttackTimer, Experience, Cash, startInfra, lostInfra,
+        lostInfraPercentage, missilehit, jethit, Bombhit, nukehit, mission_end_state,
+        IsBankRageMode, IsCapitalRageMode, IsOilRigRageMode, IsProtectedBuildingHit,
+        USlevelReached, RussialevelReached, IsraellevelReached, ChinalevelReached,
+        UkrainelevelReached, DPRKlevelReached, IranlevelReached, live};
 
     static bool is_rage_battle() { return IsBankRageMode || IsCapitalRageMode || IsOilRigRageMode; }
     // lost / start x 100, rounded halves to even in single precision; 0 for an empty city.

@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/static_reset.h"
 
 // A parameterless event: an ordered list of listeners. A listener is an object's method, or a
 // plain function; two listeners are equal when object and method (or function) are equal.
@@ -62,6 +63,7 @@ class EventManager : public eng::Component {
 public:
     // The one hub; null until the first hub is created.
     static inline eng::Ref<EventManager> Instance;
+    static inline eng::StaticReset launch_values{Instance};
 
     GameEvent Missile_Destoyed_Event;      // an enemy missile or rocket was shot down
     GameEvent Bomb_Destoyed_Event;         // a bomb or a drone was shot down

@@ -3,6 +3,7 @@
 // the bar only draws them (and keeps the magazine count inside 0..maxAmmo).
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/ui/graphics.h"
 
 class AmmoBar : public eng::Component {
@@ -11,6 +12,7 @@ public:
     static inline float currentAmmo = 0;  // rounds or missiles in the magazine
     static inline float maxAmmo = 0;      // magazine size
     static inline float ammoTotal = 0;    // stock not yet loaded
+    static inline eng::StaticReset launch_values{currentAmmo, maxAmmo, ammoTotal};
 
     eng::Ref<eng::Image> ammoBar;  // fill amount and colour follow the magazine
     eng::Ref<eng::Text> ammoText;  // the stock

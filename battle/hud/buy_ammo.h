@@ -8,11 +8,13 @@
 #include "engine/core/object.h"
 
 namespace eng { class Text; }
+#include "engine/core/static_reset.h"
 
 class BuyAmmo : public eng::Component {
 public:
     // Bought ammunition waiting for the weapon; 0 when empty. A purchase replaces, never adds.
     static inline float extra_Ammo = 0;
+    static inline eng::StaticReset launch_values{extra_Ammo};
 
     int ammo_cost = 2000;  // price of the next purchase; every battle's button starts at 2000
     // The button's label, showing ammo_cost; the first label under the button when not set.

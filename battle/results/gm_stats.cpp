@@ -12,6 +12,7 @@
 #include "engine/base/format.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ui/localized_text.h"
+#include "engine/core/report.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "services/service_entry_points.h"

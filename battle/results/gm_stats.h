@@ -6,17 +6,18 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/core/report.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/ui/controls.h"
 #include "engine/core/ui/graphics.h"
 
 class GPGSManager;
-namespace eng { class GameObject; }
+namespace eng { class GameObject; class Report; }
 
 class GMstats : public eng::Component {
 public:
     static inline int cash = 0;  // the battle's cash as paid (doubled GM.Cash)
     static inline bool isDoubleCashAvailable = false;
+    static inline eng::StaticReset launch_values{cash, isDoubleCashAvailable};
 
     eng::Ref<GPGSManager> gPGSManager;  // found by tag "GPGSManager" when created
     eng::Ref<eng::Text> xp;

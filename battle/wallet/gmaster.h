@@ -13,6 +13,7 @@
 #include "engine/base/format.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/static_reset.h"
 
 namespace eng { class Text; }
 namespace platform { struct FetchResult; }
@@ -26,6 +27,7 @@ public:
     static inline int diamond = 0;
     // Winter look of the battle scenes; only a server answer turns it on, and it stays for the run.
     static inline bool isWinter = false;
+    static inline eng::StaticReset launch_values{cash, cashAsString, diamond, isWinter};
 
     // Set in the scene; either may be absent.
     eng::Ref<eng::Text> Gcashtext;

@@ -12,10 +12,12 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/ui/graphics.h"
+#include "engine/core/static_reset.h"
 
 class MissionTextDisplayer : public eng::Component {
 public:
     static inline int index = 0;
+    static inline eng::StaticReset launch_values{index};
 
     std::vector<std::string> sentences;
     eng::Ref<eng::Text> displayText;

@@ -5,10 +5,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/ui/controls.h"
+#include "engine/core/static_reset.h"
 
 class HelpButton : public eng::Component {
 public:
     static inline int helpPanelState = 0;
+    static inline eng::StaticReset launch_values{helpPanelState};
 
     static constexpr int kHidden = 0;
     static constexpr int kShown = 1;

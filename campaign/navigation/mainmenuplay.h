@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/static_reset.h"
 
 class mainmenuplay : public eng::Component {
 public:
@@ -23,6 +24,7 @@ public:
     void QuitGame();
     // Shows the object tagged "hint" when it is hidden, hides it when shown.
     void Hints();
+    static inline eng::StaticReset launch_values{buttonSound1, buttonSound2};
 };
 
 // Plays a click sound object's sound source from its start. False, with no effect, when the

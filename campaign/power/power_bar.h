@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/static_reset.h"
 
 class PowerBar : public eng::Component {
 public:
@@ -15,6 +16,9 @@ public:
     static inline float UkraineEnemy_maxPower = 6000000.0f;
     static inline float DPRKEnemy_maxPower = 8000000.0f;
     static inline float IranEnemy_maxPower = 10000000.0f;
+    static inline eng::StaticReset launch_values{
+        Rage_maxXP, USAEnemy_maxPower, RussiaEnemy_maxPower, IsraelEnemy_maxPower,
+        ChinaEnemy_maxPower, UkraineEnemy_maxPower, DPRKEnemy_maxPower, IranEnemy_maxPower};
 
     // The maximum power of a nation by its id ("USA"...), or of the Rage enemy for "Rage";
     // 0 for any other text.

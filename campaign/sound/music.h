@@ -7,10 +7,12 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/ui/controls.h"
+#include "engine/core/static_reset.h"
 
 class Music : public eng::Component {
 public:
     static inline int SoundState = 0;
+    static inline eng::StaticReset launch_values{SoundState};
 
     static constexpr int kSoundOn = 0;
     static constexpr int kSoundOff = 1;

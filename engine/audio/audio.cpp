@@ -41,6 +41,14 @@ bool convert(const std::vector<float>& mono, int freq, Uint16 format, int channe
     return true;
 }
 
+// Frames per mixer buffer. The dummy driver (headless runs, tests) plays to nobody, so its buffer
+// only decides how long closing takes: SDL lets two buffers drain first, 46 ms at 1024 frames,
+// and tests close the device after every test.
+int buffer_frames() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver && std::strcmp(driver, "dummy") == 0 ? 256 : 1024;
+}
+
 }  // namespace
 
 AudioSystem& AudioSystem::instance() {
@@ -53,7 +61,8 @@ AudioSystem::~AudioSystem() { shutdown(); }
 bool AudioSystem::init() {
     if (mode_ != Mode::Off) return mode_ == Mode::Device;
     double synth_ms = 0;
-    if (!open_device(synth_ms)) {
+    bool reused = false;
+    if (!open_device(synth_ms, reused)) {
         std::string why = SDL_GetError();
         close_device();
         log::info("audio: no sound (" + why + "); carrying on silent");
@@ -65,37 +74,30 @@ bool AudioSystem::init() {
     Mix_QuerySpec(&freq, &format, &channels);
     char line[160];
     std::snprintf(line, sizeof line,
-                  "audio: %d Hz, %d channel(s), %zu sounds synthesised in %.1f ms", freq, channels,
-                  chunks_.size(), synth_ms);
+                  "audio: %d Hz, %d channel(s), %zu sounds synthesised in %.1f ms%s", freq,
+                  channels, chunks_.size(), synth_ms, reused ? " (kept from the first start)" : "");
     log::info(line);
     return true;
 }
 
-bool AudioSystem::open_device(double& synth_ms) {
+bool AudioSystem::open_device(double& synth_ms, bool& reused) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     mode_ = Mode::Device;  // from here on close_device() undoes what was done
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, buffer_frames()) != 0)
+        return false;
     int freq = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&freq, &format, &channels) == 0) return false;
 
-    auto t0 = std::chrono::steady_clock::now();
-    const auto list = synth::sounds();
-    chunk_data_.resize(list.size());
-    chunks_.assign(list.size(), nullptr);
-    for (size_t i = 0; i < list.size(); ++i) {
-        std::vector<float> mono = synth::render(static_cast<int>(i), freq);
-        if (mono.empty() || !convert(mono, freq, format, channels, chunk_data_[i])) {
-            SDL_SetError("cannot build sound '%.*s'", static_cast<int>(list[i].name.size()),
-                         list[i].name.data());
-            return false;
-        }
-        chunks_[i] =
-            Mix_QuickLoad_RAW(chunk_data_[i].data(), static_cast<Uint32>(chunk_data_[i].size()));
+    Rendered* set = render_all(freq, format, channels, reused);
+    if (!set) return false;
+    synth_ms = set->synth_ms;
+    chunks_.assign(set->samples.size(), nullptr);
+    for (size_t i = 0; i < chunks_.size(); ++i) {
+        std::vector<uint8_t>& samples = set->samples[i];
+        chunks_[i] = Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()));
         if (!chunks_[i]) return false;
     }
-    synth_ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
     Mix_AllocateChannels(kInitialChannels);
     slots_.assign(kInitialChannels, Slot{});
@@ -103,18 +105,47 @@ bool AudioSystem::open_device(double& synth_ms) {
     return true;
 }
 
+AudioSystem::Rendered* AudioSystem::render_all(int freq, uint16_t format, int channels,
+                                               bool& reused) {
+    for (const auto& set : rendered_) {
+        if (set->freq == freq && set->format == format && set->channels == channels) {
+            reused = true;
+            return set.get();
+        }
+    }
+    reused = false;
+    auto t0 = std::chrono::steady_clock::now();
+    auto set = std::make_unique<Rendered>();
+    set->freq = freq;
+    set->format = format;
+    set->channels = channels;
+    const auto list = synth::sounds();
+    set->samples.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::vector<float> mono = synth::render(static_cast<int>(i), freq);
+        if (mono.empty() || !convert(mono, freq, format, channels, set->samples[i])) {
+            SDL_SetError("cannot build sound '%.*s'", static_cast<int>(list[i].name.size()),
+                         list[i].name.data());
+            return nullptr;
+        }
+    }
+    set->synth_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    rendered_.push_back(std::move(set));
+    return rendered_.back().get();
+}
+
 void AudioSystem::close_device() {
     if (mode_ != Mode::Device) return;
     if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
         Mix_HaltChannel(-1);
         for (Mix_Chunk* c : chunks_) {
-            if (c) Mix_FreeChunk(c);  // frees the header only: the samples are chunk_data_
+            if (c) Mix_FreeChunk(c);  // frees the header only: the samples stay in rendered_
         }
         Mix_CloseAudio();
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     chunks_.clear();
-    chunk_data_.clear();
     slots_.clear();
     mode_ = Mode::Off;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The game's sound: every sound is synthesised at start-up (see synth.h) into mixer chunks in the
-// device's format, and played on mixer channels. Without an audio device the game carries on
+// device's format, and played on mixer channels. The samples are kept for the whole run, by
+// format, so a device opened again (after shutdown(), in every test) does not synthesise again. Without an audio device the game carries on
 // silent and the API behaves the same: a silent voice "plays" for its sound's duration on the
 // clock advanced by update(), so gameplay code that waits for a sound to end still works.
 // Main thread only.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -87,7 +89,17 @@ private:
         bool active = false;  // silent mode: still sounding
     };
 
-    bool open_device(double& synth_ms);
+    // The sounds in one device format, rendered the first time a device opened in it.
+    struct Rendered {
+        int freq = 0;
+        uint16_t format = 0;
+        int channels = 0;
+        double synth_ms = 0;                         // what rendering them cost
+        std::vector<std::vector<uint8_t>> samples;  // by sound index
+    };
+
+    bool open_device(double& synth_ms, bool& reused);
+    Rendered* render_all(int freq, uint16_t format, int channels, bool& reused);
     void close_device();
     int free_slot();
     bool slot_matches(Voice voice) const;
@@ -97,8 +109,9 @@ private:
     float master_ = 1.0f;
     uint32_t next_generation_ = 1;
     std::vector<Slot> slots_;
-    std::vector<Mix_Chunk*> chunks_;                // by sound index
-    std::vector<std::vector<uint8_t>> chunk_data_;  // the chunks' samples (owned here)
+    std::vector<Mix_Chunk*> chunks_;  // by sound index; their samples are in rendered_
+    // Never shrinks while the process runs; each set's buffers stay where they are.
+    std::vector<std::unique_ptr<Rendered>> rendered_;
     bool warned_full_ = false;
 };
 

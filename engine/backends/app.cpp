@@ -17,6 +17,7 @@
 #include "engine/base/settings.h"
 #include "engine/core/camera.h"
 #include "engine/core/draw_bridge.h"
+#include "engine/core/report.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_device.h"

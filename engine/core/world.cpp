@@ -7,6 +7,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/physics2d.h"
 #include "engine/core/renderer2d.h"
+#include "engine/core/report.h"
 #include "engine/core/tween.h"
 #include "engine/physics/physics_world.h"
 
@@ -24,6 +25,7 @@ uint64_t g_next_world_id = 1;
 
 World::World()
     : id_(g_next_world_id++),
+      report_(std::make_unique<Report>()),
       physics_(std::make_unique<phys::World>(Vec2{0, -9.81f})),
       tweens_(std::make_unique<TweenManager>()) {
     g_current = this;

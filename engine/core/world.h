@@ -10,7 +10,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
-#include "engine/core/report.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 
@@ -23,6 +22,7 @@ class Renderer2D;
 class Collider2D;
 class Rigidbody2D;
 class TweenManager;
+class Report;  // engine/core/report.h: only its writers pay for the JSON library
 struct DrawContext;
 
 class World {
@@ -102,7 +102,7 @@ public:
     Input& input() { return input_; }
     phys::World& physics() { return *physics_; }
     TweenManager& tweens() { return *tweens_; }
-    Report& report() { return report_; }
+    Report& report() { return *report_; }
 
     Camera* main_camera() const;
     Vec2 screen_size() const { return screen_size_; }
@@ -184,7 +184,7 @@ private:
     const uint64_t id_;
     TimeState time_;
     Input input_;
-    Report report_;
+    std::unique_ptr<Report> report_;
     SceneList scenes_;
     std::unique_ptr<phys::World> physics_;
     std::unique_ptr<TweenManager> tweens_;

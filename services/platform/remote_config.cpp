@@ -1,5 +1,6 @@
 #include "services/platform/remote_config.h"
 
+#include "engine/core/static_reset.h"
 #include "services/platform/local_remote_config.h"
 
 namespace platform {
@@ -72,6 +73,8 @@ std::unique_ptr<RemoteConfig>& installed_client() {
     static std::unique_ptr<RemoteConfig> client;
     return client;
 }
+// A launch starts on the default client, made on first use.
+const eng::StaticReset client_reset{[] { installed_client().reset(); }};
 }  // namespace
 
 RemoteConfig& remote_config() {

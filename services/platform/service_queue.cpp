@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/static_reset.h"
 #include "engine/core/world.h"
 
 namespace platform {
@@ -11,6 +12,11 @@ ServiceQueue& ServiceQueue::instance() {
     static ServiceQueue* queue = new ServiceQueue;
     return *queue;
 }
+
+namespace {
+// Results still queued for a world that is gone are dropped: a launch starts with none.
+const eng::StaticReset queue_reset{[] { ServiceQueue::instance().clear(); }};
+}  // namespace
 
 void ServiceQueue::post(Callback fn) {
     if (fn) queue_.push_back(std::move(fn));

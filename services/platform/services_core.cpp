@@ -1,6 +1,7 @@
 #include "services/platform/services_core.h"
 
 #include "engine/base/log.h"
+#include "engine/core/static_reset.h"
 #include "services/platform/service_queue.h"
 
 namespace platform {
@@ -43,6 +44,8 @@ std::unique_ptr<ServicesCore>& installed_core() {
     static std::unique_ptr<ServicesCore> core;
     return core;
 }
+// A launch starts on the default core, made on first use.
+const eng::StaticReset core_reset{[] { installed_core().reset(); }};
 }  // namespace
 
 ServicesCore& services_core() {

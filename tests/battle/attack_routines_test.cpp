@@ -11,7 +11,7 @@
 #include "campaign/level_changer.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "tests/battle/battle_statics.h"
+#include "tests/battle/battle_rows.h"
 #include "tests/fixtures/headless.h"
 
 namespace {
@@ -67,12 +67,11 @@ protected:
     void SetUp() override {
         frame_time = float(kFrame);
         HeadlessTest::SetUp();
-        reset_battle_statics();
+        play_level_one();
         g_spawns.clear();
     }
     void TearDown() override {
         HeadlessTest::TearDown();
-        reset_battle_statics();
         g_spawns.clear();
     }
 
@@ -199,7 +198,7 @@ TEST_F(AttackRoutinesTest, LauncherTimingsByLevelAndScene) {
         {5, "DPRK", 5, 1.0f, 6.0f, 3, 2.5f, 10},   {20, "DPRK", 5, 0.5f, 4.5f, 3, 1.5f, 8},
     };
     for (const Row& r : rows) {
-        reset_battle_statics();
+        next_battle();
         g_spawns.clear();
         GM::levelBeingPlayed = r.level;
         GM::AttackTimer = 100;
@@ -260,7 +259,7 @@ TEST_F(AttackRoutinesTest, LauncherFindingNoWavesLeftStopsForGood) {
 
     // Waves cleared during a launcher's pause: the next delay ends with nothing sent, and
     // nothing later either, even when the waves come back.
-    reset_battle_statics();
+    next_battle();
     g_spawns.clear();
     GM::levelBeingPlayed = 1;
     GM::AttackTimer = 1;
@@ -378,7 +377,7 @@ TEST_F(AttackRoutinesTest, DroneAndAircraftCountsByLevel) {
         {15, false, 13, 14}, {16, false, -1, 15}, {30, false, -1, 29}, {25, true, 1000, 1000},
     };
     for (const Row& r : rows) {
-        reset_battle_statics();
+        next_battle();
         GM::levelBeingPlayed = r.level;
         GM::IsBankRageMode = r.rage;
         GM::AttackTimer = 100;
@@ -403,7 +402,7 @@ TEST_F(AttackRoutinesTest, DroneAndAircraftCountsByLevel) {
         }
     }
     // The routines that were not started send nothing over a long battle.
-    reset_battle_statics();
+    next_battle();
     g_spawns.clear();
     GM::levelBeingPlayed = 1;
     GM::AttackTimer = 100;
@@ -461,7 +460,7 @@ TEST_F(AttackRoutinesTest, AircraftTypeBandsByLevel) {
     };
     const Row rows[] = {{2, 0}, {4, 0}, {9, 1}, {10, 2}, {19, 2}, {20, 5}, {29, 5}, {30, 0}};
     for (const Row& r : rows) {
-        reset_battle_statics();
+        next_battle();
         g_spawns.clear();
         GM::levelBeingPlayed = r.level;
         GM::AttackTimer = 1000;
@@ -486,7 +485,7 @@ TEST_F(AttackRoutinesTest, BombersFlyHighAndIcbmsDropFromAbove) {
                         {"ICBM", -25, 25, 22, 22, false}};
     for (const Row& r : rows) {
         for (int rep = 0; rep < 4; ++rep) {
-            reset_battle_statics();
+            next_battle();
             g_spawns.clear();
             GM::levelBeingPlayed = 2;  // one aircraft, type 0
             GM::AttackTimer = 100;
@@ -519,7 +518,7 @@ TEST_F(AttackRoutinesTest, RoutinesWithoutTemplatesSendNothing) {
     EXPECT_EQ(gm.number_of_drones_to_spawn, 8);  // nothing sent, nothing counted
     EXPECT_EQ(GM::AttackTimer, 0);  // the salvos still pass
 
-    reset_battle_statics();
+    next_battle();
     g_spawns.clear();
     GM::levelBeingPlayed = 5;
     GM::AttackTimer = 3;

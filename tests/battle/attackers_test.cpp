@@ -33,13 +33,7 @@ class AttackerContract : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        GM::Experience = GM::Cash = 0;
-        GM::missilehit = GM::jethit = GM::Bombhit = GM::nukehit = 0;
         g_events.clear();
-    }
-    void TearDown() override {
-        EventManager::Instance.reset();
-        HeadlessTest::TearDown();
     }
 
     void enter_scene(const std::string& name) {

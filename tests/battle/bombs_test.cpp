@@ -21,7 +21,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "scenes/templates/bombs.h"
-#include "tests/battle/battle_statics.h"
+#include "tests/battle/battle_rows.h"
 #include "tests/fixtures/headless.h"
 #include "weapons/frame/weapon_log.h"
 
@@ -62,7 +62,7 @@ class Bombs : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        reset_battle_statics();
+        play_level_one();
         g_bomb_events = g_other_events = 0;
         g_appeared.clear();
         world().scenes().add(kTestScene, "USA", [](eng::World&) {});
@@ -87,10 +87,6 @@ protected:
         fire_ = &world().create_template("NapalmFire");
         fire_->set_tag("Boom");
         fire_->add_component<ExpTimer>().end_exp_time = 2.5f;
-    }
-    void TearDown() override {
-        EventManager::Instance.reset();
-        HeadlessTest::TearDown();
     }
 
     // A bomb template; gravity off so that only the launch moves it.
@@ -244,7 +240,7 @@ TEST_F(Bombs, KillContactsCountPayAndAnnounceOnceOtherContactsDoNot) {
     bombcontrol& t = make_bomb();
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.tag) + " layer " + std::to_string(r.layer));
-        reset_battle_statics();
+        next_battle();
         g_bomb_events = g_other_events = 0;
         const int census = attackers::Census::destroyed_count("bombcontrol");
         GameObject& other = block(r.tag, {0, 0}, {2, 2}, r.layer);
@@ -341,7 +337,7 @@ TEST_F(Bombs, BuildingThatTouchesABombFallsToItAndASubmunitionOnlyChipsIt) {
     };
     for (const Row& r : {Row{"Bomb", true}, Row{"ClusterSubmunition", false}}) {
         SCOPED_TRACE(r.tag);
-        reset_battle_statics();
+        next_battle();
         GameObject& house = block("buildings", {0, -14}, {3, 6});
         auto& b = house.add_component<buildings>();
         eng::Ref<GameObject> house_ref(house);

@@ -32,14 +32,6 @@ public:
     }
 };
 
-void reset_battle_state(int level) {
-    GM::lostInfra = 0;
-    GM::IsProtectedBuildingHit = false;
-    GM::IsCapitalRageMode = GM::IsBankRageMode = GM::IsOilRigRageMode = false;
-    GM::levelBeingPlayed = level;
-    Gmaster::isWinter = false;
-}
-
 class CityTest : public testing_support::HeadlessTest {
 protected:
     eng::GameObject* house_tpl = nullptr;
@@ -49,7 +41,7 @@ protected:
 
     void SetUp() override {
         HeadlessTest::SetUp();
-        reset_battle_state(1);
+        GM::levelBeingPlayed = 1;
         g_shakes = 0;
         EventManager& hub = world().create("hub").add_component<EventManager>();
         hub.Building_Camera_Shake_Event.add(&count_shake);
@@ -58,10 +50,6 @@ protected:
         ruin_tpl = &world().create_template("ruin");
         ruin_tpl->set_active(false);  // kept inactive in the scene; the building wakes its ruin
         house_tpl = &make_building_template("house");
-    }
-    void TearDown() override {
-        reset_battle_state(0);  // as at start-up
-        HeadlessTest::TearDown();
     }
 
     eng::GameObject& make_building_template(const std::string& name, bool with_shield = true) {

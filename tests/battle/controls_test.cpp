@@ -26,7 +26,7 @@
 #include "engine/prefs/pref_store.h"
 #include "scenes/battle_controls.h"
 #include "services/service_entry_points.h"
-#include "tests/battle/battle_statics.h"
+#include "tests/battle/battle_rows.h"
 #include "tests/fixtures/headless.h"
 #include "weapons/turret/centurion.h"
 
@@ -38,31 +38,11 @@ using eng::Vec3;
 
 constexpr int kControlsScene = 905;
 
-void reset_control_statics() {
-    boosters::doubleAmmoState.clear();
-    boosters::IsAdunavailable = false;
-    boosters::double_ammo_btn_clicked = boosters::add_free_diamond_btn_clicked = false;
-    boosters::activate_EMP_btn_clicked = boosters::is_EMP_activated = false;
-    GunOrMissileButton::isGun = true;
-    GunOrMissileButton::isMissile = false;
-    LaserButton::laserstate = 0;
-    Laser::animator.reset();
-    Admanager::Instance.reset();
-    mainmenuplay::buttonSound1.reset();
-    eng::Time::set_time_scale(1);
-    eng::AudioSource::set_global_pause(false);
-}
-
 class Controls : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        reset_battle_statics();
-        reset_control_statics();
-    }
-    void TearDown() override {
-        reset_control_statics();  // time lives in the world: before it goes
-        HeadlessTest::TearDown();
+        play_level_one();
     }
 
     // A scene "USA" with a camera and a HUD canvas; `build` adds the objects under test.

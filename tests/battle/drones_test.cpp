@@ -19,7 +19,7 @@
 #include "engine/core/world.h"
 #include "scenes/templates/air_kit.h"
 #include "scenes/templates/drones.h"
-#include "tests/battle/battle_statics.h"
+#include "tests/battle/battle_rows.h"
 #include "tests/fixtures/headless.h"
 
 namespace {
@@ -64,14 +64,10 @@ class Drones : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        reset_battle_statics();
+        play_level_one();
         g_bomb_events = g_other_events = 0;
         g_log.clear();
         open_scene("USA");
-    }
-    void TearDown() override {
-        EventManager::Instance.reset();
-        HeadlessTest::TearDown();
     }
 
     void open_scene(const char* name) {
@@ -267,7 +263,7 @@ TEST_F(Drones, ImpactOnTheCityOrTheGroundLeavesTheExplosionAndPaysNothing) {
     };
     for (Row r : {Row{"buildings", true}, Row{"buildings", false}, Row{"Ground", false}}) {
         SCOPED_TRACE(std::string(r.tag) + (r.real_building ? " (a building)" : ""));
-        reset_battle_statics();
+        next_battle();
         g_log.clear();
         GameObject& target = block(r.tag, {-10, -14}, {50, 6});  // top at y = -11
         if (r.real_building) target.add_component<buildings>();
@@ -312,7 +308,7 @@ TEST_F(Drones, KillContactsCountABombAndPayTheDroneRow) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.tag) + " layer " + std::to_string(r.layer));
-        reset_battle_statics();
+        next_battle();
         g_bomb_events = g_other_events = 0;
         g_log.clear();
         const int census = attackers::Census::destroyed_count("Drone");
@@ -351,7 +347,7 @@ TEST_F(Drones, ShotDownInOtherScenesPaysTheLastColumn) {
     for (Row r : {Row{"Rage", 495, 4800}, Row{"DPRK", 2475, 4000}, Row{"Israel", 495, 800}}) {
         SCOPED_TRACE(r.scene);
         open_scene(r.scene);
-        reset_battle_statics();
+        next_battle();
         GameObject& d = spawn(*bomber_, {-20, 6});
         step();
         block("Antimissile", xy_of(d.transform().position()), {0.5f, 0.5f});

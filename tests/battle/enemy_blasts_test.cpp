@@ -24,7 +24,6 @@
 #include "engine/core/sprite_renderer.h"
 #include "engine/core/world.h"
 #include "game/ids.h"
-#include "tests/battle/battle_statics.h"
 #include "tests/fixtures/headless.h"
 #include "weapons/frame/weapon_log.h"
 
@@ -72,8 +71,6 @@ protected:
 
     void SetUp() override {
         HeadlessTest::SetUp();
-        reset_battle_statics();
-        weapon_log::clear();
         g_events.clear();
         GM::levelBeingPlayed = 5;  // every fifth level: the tallest buildings
         ASSERT_TRUE(load_scene(ids::scene::kUsa));
@@ -91,9 +88,6 @@ protected:
         hub->Bomb_Destoyed_Event.add(&on_bomb);
     }
     void TearDown() override {
-        EventManager::Instance.reset();
-        reset_battle_statics();
-        weapon_log::clear();
         HeadlessTest::TearDown();
     }
 

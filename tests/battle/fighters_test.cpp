@@ -22,7 +22,7 @@
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "scenes/templates/fighters.h"
-#include "tests/battle/battle_statics.h"
+#include "tests/battle/battle_rows.h"
 #include "tests/fixtures/headless.h"
 
 namespace {
@@ -92,8 +92,7 @@ class FightersTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        reset_battle_statics();
-        attackers::Census::clear();
+        play_level_one();
         g_missile_jet_events = g_other_events = 0;
         g_shots.clear();
         g_cases.clear();
@@ -123,10 +122,6 @@ protected:
         spitfire_ = &scenes::build_spitfire_template(world(), kit_);
         luftwaffe_->get_component<Luftwaffe>()->bullet_case->add_component<CaseClock>();
         spitfire_->get_component<SpitFire>()->bullet_case->add_component<CaseClock>();
-    }
-    void TearDown() override {
-        EventManager::Instance.reset();
-        HeadlessTest::TearDown();
     }
 
     template <class F>

@@ -11,11 +11,12 @@
 #include "game/campaign_values.h"
 #include "campaign/level_changer.h"
 #include "engine/core/audio_source.h"
+#include "engine/core/report.h"
 #include "engine/core/time.h"
 #include "engine/core/ui/graphics.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
-#include "tests/battle/battle_statics.h"
+#include "tests/battle/battle_rows.h"
 #include "tests/fixtures/headless.h"
 
 namespace {
@@ -27,11 +28,7 @@ class GmTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        reset_battle_statics();
-    }
-    void TearDown() override {
-        HeadlessTest::TearDown();
-        reset_battle_statics();
+        play_level_one();
     }
 
     // A battle scene of this name: the director with its labels, turret and alarm, and a row of
@@ -118,7 +115,7 @@ TEST_F(GmTest, RageVariantsAlwaysHaveAHundredAndTheirText) {
                         {&GM::IsBankRageMode, "Protect the Bank Building"},
                         {&GM::IsOilRigRageMode, "Protect the Oil Rig"}};
     for (const Row& r : rows) {
-        reset_battle_statics();
+        next_battle();
         *r.flag = true;
         GM::levelBeingPlayed = 25;
         GM::AttackTimer = 1000;
@@ -129,7 +126,7 @@ TEST_F(GmTest, RageVariantsAlwaysHaveAHundredAndTheirText) {
         EXPECT_EQ(gm.Wavestext->text(), "WAVES: Endless");
     }
     // Capital wins over the others when several are set.
-    reset_battle_statics();
+    next_battle();
     GM::IsBankRageMode = GM::IsCapitalRageMode = true;
     EXPECT_EQ(load_battle("Rage").target_of_the_mission_text->text(),
               "Protect the Capital Building");
@@ -289,7 +286,7 @@ TEST_F(GmTest, NuclearBlastHoldsBackFailureButNotCompletion) {
     EXPECT_EQ(GM::mission_end_state, 0);
 
     // Completion goes ahead under a blast.
-    reset_battle_statics();
+    next_battle();
     GM::AttackTimer = 0;
     load_battle("USA");
     spawn_tagged("NukeExplosion");
@@ -302,7 +299,7 @@ TEST_F(GmTest, NuclearBlastHoldsBackFailureButNotCompletion) {
 
 TEST_F(GmTest, CompletionWaitsForAttackersOfTheFiveTags) {
     for (const char* tag : {"missile", "Bomber", "jet", "Bomb", "ClusterSubmunition"}) {
-        reset_battle_statics();
+        next_battle();
         GM::AttackTimer = 0;
         GM& gm = load_battle("USA");
         auto& attacker = spawn_tagged(tag);
@@ -320,7 +317,7 @@ TEST_F(GmTest, CompletionWaitsForAttackersOfTheFiveTags) {
 
 TEST_F(GmTest, DecoysAndWarheadsDoNotHoldBackCompletion) {
     for (const char* tag : {"ICBM", "EnemyBullet", "Flare", "NukeExplosion", "Untagged"}) {
-        reset_battle_statics();
+        next_battle();
         GM::AttackTimer = 0;
         GM& gm = load_battle("USA");
         spawn_tagged(tag);
@@ -421,7 +418,7 @@ TEST_F(GmTest, CompletionUnlocksOnlyFromTheHighestLevel) {
     };
     for (const Row& r : rows) {
         fresh_profile();
-        reset_battle_statics();
+        next_battle();
         if (r.stored) eng::prefs().set_int(r.key, r.stored);
         GM::levelBeingPlayed = r.level;
         GM::AttackTimer = 0;
@@ -452,7 +449,7 @@ TEST_F(GmTest, CompletionLowersTheNationsEnemyPower) {
     };
     for (const Row& r : rows) {
         fresh_profile();
-        reset_battle_statics();
+        next_battle();
         if (r.stored >= 0) eng::prefs().set_float(r.key, r.stored);
         GM::AttackTimer = 0;
         GM& gm = load_battle(r.scene);
@@ -558,7 +555,7 @@ TEST_F(GmTest, RageBookkeepingOfTheBestAndTheCampaign) {
     };
     for (const Row& r : rows) {
         fresh_profile();
-        reset_battle_statics();
+        next_battle();
         if (r.stored_best >= 0) eng::prefs().set_int("highest_xp_gained", r.stored_best);
         if (r.stored_campaign) eng::prefs().set_int("campaign_xp", r.stored_campaign);
         if (r.stored_rage >= 0) eng::prefs().set_float("RageXP", r.stored_rage);

@@ -25,7 +25,7 @@
 #include "engine/core/world.h"
 #include "scenes/templates/air_kit.h"
 #include "scenes/templates/helicopters.h"
-#include "tests/battle/battle_statics.h"
+#include "tests/battle/battle_rows.h"
 #include "tests/fixtures/headless.h"
 
 namespace {
@@ -74,14 +74,10 @@ class HelicopterFixture : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        reset_battle_statics();
+        play_level_one();
         g_missile_events = g_aircraft_events = g_other_events = 0;
         g_seen.clear();
         open_scene("USA");
-    }
-    void TearDown() override {
-        EventManager::Instance.reset();
-        HeadlessTest::TearDown();
     }
 
     // A battle scene of this name with a camera, the hub and the air kit's templates.
@@ -542,7 +538,7 @@ TYPED_TEST(EveryHelicopter, KillContactsCountAnAircraftAndPayTheAircraftRow) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.tag) + " layer " + std::to_string(r.layer));
-        reset_battle_statics();
+        next_battle();
         g_aircraft_events = g_missile_events = 0;
         const size_t booms = seen("explosion").size();
         const int census = attackers::Census::destroyed_count(TypeParam::census);
@@ -685,7 +681,7 @@ TEST_F(Mi1Fixture, LaunchesOneOrTwoFromTheFirstPointOnwards) {
         eng::destroy(first->game_object());
         if (second) eng::destroy(second->game_object());
         step();
-        reset_battle_statics();
+        next_battle();
     }
 }
 
@@ -715,7 +711,7 @@ TEST_F(Mi1Fixture, MountedMissileShotDownIsPaidAsAMissileAndPassedOverAtLaunch) 
     for (const Row& r : rows) {
         SCOPED_TRACE("count " + std::to_string(r.count) + ", shot " + std::to_string(r.shot[0]) +
                      (r.shot.size() > 1 ? " and more" : ""));
-        reset_battle_statics();
+        next_battle();
         g_missile_events = g_aircraft_events = 0;
         Mi1Chopper& c = hover();
         Ref<Mi1Chopper> heli(c);
@@ -835,7 +831,7 @@ TEST_F(HelicopterMunitions, KillsPayTheirOwnRowsByScene) {
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.scene) + " " + r.kind);
         open_scene(r.scene);
-        reset_battle_statics();
+        next_battle();
         g_missile_events = g_aircraft_events = 0;
         const std::string kind = r.kind;
         const GameObject* tmpl = kind == "rocket" ? kit_.unguided_rocket.get()

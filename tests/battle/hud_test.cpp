@@ -23,23 +23,15 @@ namespace {
 constexpr int kHudScene = 901;
 constexpr float kFrame = 1.0f / 60.0f;
 
-void reset_hud_statics() {
-    AmmoBar::currentAmmo = AmmoBar::maxAmmo = AmmoBar::ammoTotal = 0;
-    BuyAmmo::extra_Ammo = 0;
-    GM::Cash = 0;
-}
-
 class HudTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        reset_hud_statics();
         eng::Time::set_time_scale(1);
     }
     void TearDown() override {
         eng::Time::set_time_scale(1);
         HeadlessTest::TearDown();
-        reset_hud_statics();
     }
 
     // A HUD with the bar (image + stock label) and the buy button with its click sound.

@@ -64,17 +64,9 @@ class JetsFixture : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        GM::Experience = GM::Cash = 0;
-        GM::missilehit = GM::jethit = GM::Bombhit = GM::nukehit = 0;
         g_bomber_events = g_nuke_bomber_events = g_other_events = 0;
         g_bombs.clear();
         g_flares.clear();
-        attackers::Census::clear();
-    }
-    void TearDown() override {
-        EventManager::Instance.reset();
-        attackers::Census::clear();
-        HeadlessTest::TearDown();
     }
 
     // The battle scene of this name with a camera, the hub and the shared templates.

@@ -19,7 +19,7 @@
 #include "engine/core/sprite_renderer.h"
 #include "engine/core/world.h"
 #include "scenes/templates/missile_jet.h"
-#include "tests/battle/battle_statics.h"
+#include "tests/battle/battle_rows.h"
 #include "tests/fixtures/headless.h"
 
 namespace {
@@ -52,16 +52,11 @@ class MissileJetTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        reset_battle_statics();
-        attackers::Census::clear();
+        play_level_one();
         g_missile_events = g_missile_jet_events = g_other_events = 0;
         g_released.clear();
         g_first_frame = -1;
         enter_scene("USA");
-    }
-    void TearDown() override {
-        EventManager::Instance.reset();
-        HeadlessTest::TearDown();
     }
 
     void enter_scene(const char* name) {
@@ -561,7 +556,7 @@ TEST_F(MissileJetTest, MissileKillsPayAsAGuidedMissileButEnemyBlastsPassThrough)
 TEST_F(MissileJetTest, AMissileShotDownOutsideTheNamedNationsPaysTheLastColumn) {
     for (const char* scene : {"Iran", "Rage", "DPRK"}) {
         SCOPED_TRACE(scene);
-        reset_battle_statics();
+        next_battle();
         enter_scene(scene);
         HomingEmissile& m = release_missile({0, 0}, false);
         step();

@@ -22,7 +22,7 @@
 #include "engine/core/world.h"
 #include "scenes/templates/jets.h"
 #include "scenes/templates/nukes.h"
-#include "tests/battle/battle_statics.h"
+#include "tests/battle/battle_rows.h"
 #include "tests/fixtures/headless.h"
 
 namespace {
@@ -44,14 +44,8 @@ class NukeTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        reset_battle_statics();
-        attackers::Census::clear();
+        play_level_one();
         g_nuke_kills = g_nuke_shakes = 0;
-    }
-    void TearDown() override {
-        EventManager::Instance.reset();
-        HeadlessTest::TearDown();
-        reset_battle_statics();
     }
 
     // A "USA" battle: camera, hub, camera shaker and the nuclear templates; with_gm adds the

@@ -24,17 +24,6 @@ namespace {
 
 constexpr int kResultsScene = 7;
 
-void reset_results_statics() {
-    GM::Experience = GM::Cash = 0;
-    GM::missilehit = GM::jethit = GM::Bombhit = GM::nukehit = 0;
-    GM::mission_end_state = 0;
-    GM::lostInfraPercentage = 0;
-    ExperienceBar::playerlevel = 0;
-    Gmaster::cash = eng::Money(0);
-    GMstats::cash = 0;
-    GMstats::isDoubleCashAvailable = false;
-}
-
 // The battle that just ended, as GM leaves it.
 struct Battle {
     int cash = 0;
@@ -57,15 +46,6 @@ void set_battle(const Battle& b) {
 
 class ResultsTest : public testing_support::HeadlessTest {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        reset_results_statics();
-    }
-    void TearDown() override {
-        HeadlessTest::TearDown();
-        reset_results_statics();
-    }
-
     // "MissionStats" as the results scene lays it out: the panels, badges and stars inactive.
     void load_results(std::function<void(eng::World&)> extra = {}) {
         world().scenes().add(kResultsScene, "MissionStats", [this, extra](eng::World& w) {

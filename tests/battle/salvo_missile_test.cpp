@@ -54,8 +54,6 @@ class SalvoFixture : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        GM::Experience = GM::Cash = 0;
-        GM::missilehit = GM::jethit = GM::Bombhit = GM::nukehit = 0;
         GM::AttackTimer = 3;
         g_missile_events = 0;
         g_spawn_times.clear();
@@ -81,10 +79,6 @@ protected:
         auto& f = missile_->add_component<EnemyFollow>();
         f.speed = 10;
         f.explosionEffect = *boom_;
-    }
-    void TearDown() override {
-        EventManager::Instance.reset();
-        HeadlessTest::TearDown();
     }
 
     // A missile as a launcher makes one: cloned, then aimed before its first frame.

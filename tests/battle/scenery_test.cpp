@@ -140,11 +140,6 @@ protected:
     eng::GameObject *sky = nullptr, *snow = nullptr;
     std::vector<eng::GameObject*> lands;
 
-    void TearDown() override {
-        Gmaster::isWinter = false;
-        GM::levelBeingPlayed = 0;
-        HeadlessTest::TearDown();
-    }
     // Loads a scene of this name holding the sky, the snow, three grounds and the selector.
     void battle(const std::string& scene, int level, bool winter) {
         GM::levelBeingPlayed = level;

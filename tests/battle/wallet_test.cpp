@@ -23,25 +23,9 @@ class WalletTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        reset_wallet();
-        platform::ServiceQueue::instance().clear();
         core_ = &platform::install_local_services_core();
         rc_ = &platform::LocalRemoteConfig::install();
         platform::ServiceQueue::attach(world());
-    }
-    void TearDown() override {
-        platform::install_remote_config(nullptr);
-        platform::install_services_core(nullptr);
-        platform::ServiceQueue::instance().clear();
-        eng::Settings::instance().clear_for_test();
-        reset_wallet();
-        HeadlessTest::TearDown();
-    }
-    static void reset_wallet() {
-        Gmaster::cash = eng::Money();
-        Gmaster::cashAsString.clear();
-        Gmaster::diamond = 0;
-        Gmaster::isWinter = false;
     }
 
     // A wallet screen: the wallet and its two labels.
@@ -64,7 +48,7 @@ protected:
                 std::filesystem::remove(e.path());
         }
         restart();
-        reset_wallet();
+        Gmaster::launch_values.reset();  // a new install starts with an empty wallet
     }
     std::string cash_shown() const { return cash_label_->text(); }
     std::string diamonds_shown() const { return diamond_label_->text(); }
@@ -90,7 +74,7 @@ TEST_F(WalletTest, OldIntCashMovesToTextOnce) {
     // A later wallet (next screen, next launch) leaves the moved cash alone.
     restart();
     platform::ServiceQueue::attach(world());
-    reset_wallet();
+    Gmaster::launch_values.reset();  // the wallet as the next launch starts it
     add_wallet();
     step();
     EXPECT_EQ(eng::prefs().get_string("MyCash", "none"), "5000");

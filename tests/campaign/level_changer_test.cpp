@@ -33,8 +33,6 @@ class LevelChangerTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        LevelChanger::fade = false;
-        LevelChanger::LevelToload = 0;
         eng::Time::set_time_scale(1);
         // Tiny stand-ins for the results scene and a battle, so loads can be seen.
         world().scenes().add(kResults, "MissionStats", [this](eng::World& w) {
@@ -45,8 +43,6 @@ protected:
     void TearDown() override {
         eng::Time::set_time_scale(1);
         HeadlessTest::TearDown();
-        LevelChanger::fade = false;
-        LevelChanger::LevelToload = 0;
     }
 
     void load_battle(OverlayOptions opt = {}) {

@@ -20,7 +20,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
-#include "tests/battle/battle_statics.h"
+#include "tests/battle/battle_rows.h"
 #include "tests/fixtures/headless.h"
 #include "weapons/frame/weapon_frame.h"
 #include "weapons/frame/weapon_log.h"
@@ -58,14 +58,7 @@ class Arsenal : public testing_support::HeadlessTest, public testing::WithParamI
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        reset_battle_statics();
-        AmmoBar::currentAmmo = AmmoBar::maxAmmo = AmmoBar::ammoTotal = 0;
-        BuyAmmo::extra_Ammo = 0;
-        weapon_log::clear();
-    }
-    void TearDown() override {
-        HeadlessTest::TearDown();
-        BuyAmmo::extra_Ammo = 0;
+        play_level_one();
     }
 
     // The battle without its attack waves: only the test's own missile flies.

@@ -19,7 +19,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "harness/autoplay.h"
-#include "tests/battle/battle_statics.h"
+#include "tests/battle/battle_rows.h"
 #include "tests/fixtures/headless.h"
 #include "weapons/frame/weapon_log.h"
 
@@ -35,13 +35,7 @@ class TestPlayer : public testing_support::HeadlessTest,
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        reset_battle_statics();
-        BuyAmmo::extra_Ammo = 0;
-        weapon_log::clear();
-    }
-    void TearDown() override {
-        HeadlessTest::TearDown();
-        BuyAmmo::extra_Ammo = 0;
+        play_level_one();
     }
 
     // A salvo missile that waits where it is put.

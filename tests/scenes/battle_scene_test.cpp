@@ -138,7 +138,6 @@ TEST_F(Battle, DefendedCityHoldsItsLevel) {
 // With no weapon equipped, the owned close-in turret alone brings attackers down and keeps the
 // rounds it spent off the stored count.
 TEST_F(Battle, TurretAloneDefendsAndSpendsItsRounds) {
-    weapon_log::clear();
     eng::prefs().set_string("equiped_Weapon", "none");
     eng::prefs().set_int("IsCenturionOwned", 1);
     eng::prefs().set_float("centurionAmmo", 1000);

@@ -20,6 +20,7 @@
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/base/settings.h"
+#include "engine/core/static_reset.h"
 #include "services/platform/local_remote_config.h"
 #include "services/platform/remote_config.h"
 #include "services/platform/service_queue.h"
@@ -54,17 +55,16 @@ int unused_port() {
 class RemoteConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        eng::StaticReset::reset_all();
+        eng::Settings::instance().clear_for_test();
         eng::paths::set_data_dir(dir_.path());
-        ServiceQueue::instance().clear();
         core_ = &platform::install_local_services_core();
         rc_ = &LocalRemoteConfig::install();
         rc_->subscribe_fetch_completed([this](const FetchResult& r) { results_.push_back(r); });
     }
     void TearDown() override {
         eng::Settings::instance().clear_for_test();
-        platform::install_remote_config(nullptr);
-        platform::install_services_core(nullptr);
-        ServiceQueue::instance().clear();
+        eng::StaticReset::reset_all();  // the clients go before their folder does
     }
 
     void sign_in() { core_->set_state(true, true); }

@@ -9,17 +9,7 @@
 
 namespace {
 
-class ServiceEntryPointsTest : public testing_support::HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        Admanager::Instance = nullptr;
-    }
-    void TearDown() override {
-        Admanager::Instance = nullptr;
-        HeadlessTest::TearDown();
-    }
-};
+class ServiceEntryPointsTest : public testing_support::HeadlessTest {};
 
 TEST_F(ServiceEntryPointsTest, WithoutManagersTheCallsReturnWithoutEffect) {
     eng::log::Capture log;

@@ -45,7 +45,6 @@ class WeaponFrameTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        BuyAmmo::extra_Ammo = 0;
         world().scenes().add(kFrameScene, "USA", [this](eng::World& w) {
             eng::GameObject& cam = w.create("Main Camera");
             cam.set_tag("MainCamera");
@@ -60,10 +59,6 @@ protected:
                                  "ui/button", 24);
         });
         ASSERT_TRUE(load_scene(kFrameScene));
-    }
-    void TearDown() override {
-        BuyAmmo::extra_Ammo = 0;
-        HeadlessTest::TearDown();
     }
 
     ProbeWeapon& weapon(float own_y = -15) {
@@ -166,7 +161,6 @@ TEST_F(WeaponFrameTest, MissingVoiceIsSilent) {
 }
 
 TEST_F(WeaponFrameTest, KillsAreCreditedToWhatBroughtThemDown) {
-    weapon_log::clear();
     weapon_log::set_equipped("Patriot");
     eng::GameObject& shot = world().create("Interceptor");
     shot.set_tag("Antimissile");

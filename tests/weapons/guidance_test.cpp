@@ -42,8 +42,6 @@ class Guidance : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        GM::Experience = GM::Cash = 0;
-        GM::missilehit = GM::jethit = GM::Bombhit = GM::nukehit = 0;
         world().scenes().add(kTestScene, "USA", [](eng::World&) {});
         ASSERT_TRUE(world().load_scene_now(kTestScene));
         GameObject& cam = world().create("Main Camera");

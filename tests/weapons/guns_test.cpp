@@ -58,9 +58,6 @@ class Guns : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        AmmoBar::currentAmmo = AmmoBar::maxAmmo = AmmoBar::ammoTotal = 0;
-        BuyAmmo::extra_Ammo = 0;
-        weapon_log::clear();
         world().scenes().add(kGunScene, "USA", [](eng::World& w) {
             GameObject& cam = w.create("Main Camera");
             cam.set_tag("MainCamera");
@@ -77,7 +74,6 @@ protected:
     }
     void TearDown() override {
         eng::Time::set_time_scale(1);
-        BuyAmmo::extra_Ammo = 0;
         HeadlessTest::TearDown();
     }
 

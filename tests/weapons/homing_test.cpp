@@ -27,7 +27,6 @@ class Homing : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        Antimissile::speed = Chinamissile::speed = IsraelMissile::speed = Russiamissile::speed = 0;
         world().scenes().add(kHomingScene, "USA", [](eng::World&) {});
         ASSERT_TRUE(world().load_scene_now(kHomingScene));
         boom_ = &world().create_template("Boom");

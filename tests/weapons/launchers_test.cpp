@@ -49,8 +49,6 @@ class Launchers : public testing_support::HeadlessTest {
 public:
     void SetUp() override {
         HeadlessTest::SetUp();
-        AmmoBar::currentAmmo = AmmoBar::maxAmmo = AmmoBar::ammoTotal = 0;
-        BuyAmmo::extra_Ammo = 0;
         world().scenes().add(kTestScene, "USA", [this](eng::World& w) { build(w); });
     }
     void TearDown() override {

@@ -29,8 +29,6 @@ class Projectiles : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        GM::Experience = GM::Cash = 0;
-        GM::missilehit = GM::jethit = GM::Bombhit = GM::nukehit = 0;
         world().scenes().add(kTestScene, "USA", [](eng::World&) {});
         ASSERT_TRUE(world().load_scene_now(kTestScene));
 

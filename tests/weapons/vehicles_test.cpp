@@ -49,11 +49,6 @@ class Vehicles : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        AmmoBar::currentAmmo = AmmoBar::maxAmmo = AmmoBar::ammoTotal = 0;
-        BuyAmmo::extra_Ammo = 0;
-        GunOrMissileButton::isGun = true;
-        GunOrMissileButton::isMissile = false;
-        weapon_log::clear();
         world().scenes().add(kTestScene, "USA", [](eng::World&) {});
         ASSERT_TRUE(world().load_scene_now(kTestScene));
         GameObject& cam = world().create("Main Camera");
@@ -69,8 +64,6 @@ protected:
     }
     void TearDown() override {
         eng::Time::set_time_scale(1);
-        GunOrMissileButton::isGun = true;
-        GunOrMissileButton::isMissile = false;
         HeadlessTest::TearDown();
     }
 

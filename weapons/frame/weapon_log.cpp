@@ -5,6 +5,8 @@
 
 #include "game/ids.h"
 #include "engine/core/game_object.h"
+#include "engine/core/report.h"
+#include "engine/core/static_reset.h"
 
 namespace weapon_log {
 
@@ -19,6 +21,7 @@ Log& log() {
     static Log l;
     return l;
 }
+const eng::StaticReset log_reset{[] { log() = Log{}; }};
 void add(Counts& c, std::string_view key, int n) {
     auto it = c.find(key);
     if (it == c.end()) it = c.emplace(std::string(key), 0).first;

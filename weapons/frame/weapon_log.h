@@ -6,9 +6,8 @@
 #include <string_view>
 
 #include "engine/core/component.h"
-#include "engine/core/report.h"
 
-namespace eng { class GameObject; }
+namespace eng { class GameObject; class Report; }
 
 // Marks the objects whose kills belong to something other than the equipped weapon.
 class KillCredit : public eng::Component {

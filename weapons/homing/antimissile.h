@@ -1,5 +1,10 @@
 #pragma once
 // A stand-alone homing missile with the turn gain 500 (see homing_missile.h).
+#include "engine/core/static_reset.h"
 #include "weapons/homing/homing_missile.h"
 
-class Antimissile : public HomingMissile<Antimissile, 500> {};
+class Antimissile : public HomingMissile<Antimissile, 500> {
+public:
+    // The kind's `speed`; registered here: one inside the class template would never be built.
+    static inline eng::StaticReset launch_values{speed};
+};

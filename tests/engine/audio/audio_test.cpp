@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <limits>
 #include <set>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/synth.h"
 #include "engine/base/log.h"
@@ -207,6 +209,27 @@ TEST_F(Device, EverySoundIsAChunkInTheDeviceFormat) {
         EXPECT_GT(peak, 0.3f);
         audio.stop(v);
     }
+}
+
+// A device opened again in the same format plays the samples of the first start: nothing is
+// synthesised twice in a run (every test of the game reopens it).
+TEST_F(Device, ReopeningInTheSameFormatKeepsTheFirstSamples) {
+    auto chunk_of = [&](std::string_view name) {
+        Voice v = audio.play(audio.sound(name), 0.0f);
+        Mix_Chunk* chunk = v.valid() ? Mix_GetChunk(int(v.channel)) : nullptr;
+        audio.stop(v);
+        return chunk ? std::vector<Uint8>(chunk->abuf, chunk->abuf + chunk->alen)
+                     : std::vector<Uint8>{};
+    };
+    const std::vector<Uint8> first = chunk_of("explosion");
+    ASSERT_FALSE(first.empty());
+    audio.shutdown();
+    log::Capture cap;
+    ASSERT_TRUE(audio.init());
+    ASSERT_EQ(cap.lines().size(), 1u);
+    EXPECT_TRUE(cap.contains(log::Level::Info, "kept from the first start")) << cap.lines()[0].text;
+    EXPECT_EQ(chunk_of("explosion"), first);
+    EXPECT_EQ(audio.channel_count(), AudioSystem::kInitialChannels);
 }
 
 // Waits (briefly) for the mixer to finish a voice in real time.

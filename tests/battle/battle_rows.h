@@ -1,13 +1,20 @@
 #pragma once
-// The battle's class-wide state back to a level-1, three-wave battle with nothing booked, so tests
-// don't see what an earlier test's battle left behind.
+// The battle that battle tests play. The harness has already put every class-wide field back to
+// its launch value (level 0, no waves, nothing booked) before each test.
 #include "battle/director/gm.h"
 #include "game/campaign_values.h"
 #include "campaign/level_changer.h"
 
-inline void reset_battle_statics() {
+// Level 1 of three waves.
+inline void play_level_one() {
     GM::levelBeingPlayed = 1;
     GM::AttackTimer = 3;
+}
+
+// Between the battles of one test that share a world (and its event hub): the next battle is
+// level 1 of three waves with nothing booked and no end raised.
+inline void next_battle() {
+    play_level_one();
     GM::Experience = GM::Cash = 0;
     GM::startInfra = GM::lostInfra = GM::lostInfraPercentage = 0;
     GM::missilehit = GM::jethit = GM::Bombhit = GM::nukehit = 0;
