@@ -18,18 +18,13 @@
 #include "harness/autoplay.h"
 #include "scenes/scene_list.h"
 #include "weapons/frame/weapon_log.h"
+#include "bench/frame_stats.h"
 
 namespace {
 
 constexpr int kWarmupFrames = 20 * 60;   // the first salvos are in the air
 constexpr int kMeasuredFrames = 120 * 60;
 
-double percentile(std::vector<double>& v, double p) {
-    if (v.empty()) return 0;
-    std::size_t k = std::min(v.size() - 1, std::size_t(p * double(v.size() - 1)));
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(k), v.end());
-    return v[k];
-}
 
 void BM_BusiestBattleFrame(benchmark::State& state) {
     auto dir = std::filesystem::temp_directory_path() / "ad-bench-busiest";
@@ -75,8 +70,8 @@ void BM_BusiestBattleFrame(benchmark::State& state) {
         }
         eng::prefs().close();
     }
-    state.counters["median_ms"] = percentile(frame_ms, 0.5);
-    state.counters["p99_ms"] = percentile(frame_ms, 0.99);
+    state.counters["median_ms"] = bench::percentile(frame_ms, 0.5);
+    state.counters["p99_ms"] = bench::percentile(frame_ms, 0.99);
     state.counters["max_ms"] = *std::max_element(frame_ms.begin(), frame_ms.end());
     state.counters["peak_objects"] = double(peak_objects);
     state.counters["frames"] = double(frame_ms.size());

@@ -18,6 +18,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_device.h"
 #include "scenes/scene_list.h"
+#include "bench/frame_stats.h"
 
 namespace {
 
@@ -27,12 +28,6 @@ double ms_since(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::size_t k = std::min(v.size() - 1, std::size_t(p * double(v.size() - 1)));
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(k), v.end());
-    return v[k];
-}
 
 std::filesystem::path fresh_dir(const char* name) {
     auto dir = std::filesystem::temp_directory_path() / name;
@@ -75,8 +70,8 @@ void BM_MenuReadyToFirstFrame(benchmark::State& state) {
         eng::audio::AudioSystem::instance().shutdown();
     }
     state.counters["cold_ms"] = ready_ms.front();
-    state.counters["warm_median_ms"] =
-        percentile(std::vector<double>(ready_ms.begin() + 1, ready_ms.end()), 0.5);
+    std::vector<double> warm(ready_ms.begin() + 1, ready_ms.end());
+    state.counters["warm_median_ms"] = bench::percentile(warm, 0.5);
 }
 BENCHMARK(BM_MenuReadyToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -105,8 +100,8 @@ void BM_MenuFrameLogic(benchmark::State& state) {
         }
         eng::prefs().close();
     }
-    state.counters["median_ms"] = percentile(frame_ms, 0.5);
-    state.counters["p99_ms"] = percentile(frame_ms, 0.99);
+    state.counters["median_ms"] = bench::percentile(frame_ms, 0.5);
+    state.counters["p99_ms"] = bench::percentile(frame_ms, 0.99);
     state.counters["max_ms"] = *std::max_element(frame_ms.begin(), frame_ms.end());
 }
 BENCHMARK(BM_MenuFrameLogic)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/prefs/pref_store.h"
+#include "bench/frame_stats.h"
 
 namespace {
 
@@ -64,12 +65,6 @@ struct Frame {
     }
 };
 
-double percentile(std::vector<double>& samples, double p) {
-    if (samples.empty()) return 0.0;
-    const auto k = std::size_t(p * double(samples.size() - 1));
-    std::nth_element(samples.begin(), samples.begin() + std::ptrdiff_t(k), samples.end());
-    return samples[k];
-}
 
 void BM_FlushTenChangedKeys(benchmark::State& state) {
     BenchFolder dir;
@@ -103,8 +98,8 @@ void BM_FlushTenChangedKeys(benchmark::State& state) {
     if (store.flushes() > flushes)
         state.counters["rows_per_flush"] =
             double(store.rows_written() - rows) / double(store.flushes() - flushes);
-    state.counters["p50_us"] = percentile(micros, 0.50);
-    state.counters["p99_us"] = percentile(micros, 0.99);
+    state.counters["p50_us"] = bench::percentile(micros, 0.50);
+    state.counters["p99_us"] = bench::percentile(micros, 0.99);
     state.counters["max_us"] =
         micros.empty() ? 0.0 : *std::max_element(micros.begin(), micros.end());
 }
