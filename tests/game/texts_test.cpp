@@ -2,23 +2,26 @@
 // same arguments, and the English texts read as the game has always shown them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "engine/base/localization.h"
+#include "engine/base/paths.h"
 #include "game/texts.h"
 
 namespace {
 
-// The "{name}" placeholders of a text.
+// The "{name}" placeholders of a text, with the "$" of an amount shown in dollars ("${cash}").
 std::set<std::string> placeholders(std::string_view text) {
     std::set<std::string> out;
     for (size_t open = text.find('{'); open != std::string_view::npos;
          open = text.find('{', open + 1)) {
         size_t close = text.find('}', open + 1);
         if (close == std::string_view::npos) break;
-        out.emplace(text.substr(open + 1, close - open - 1));
+        std::string name(text.substr(open + 1, close - open - 1));
+        out.insert(open > 0 && text[open - 1] == '$' ? "$" + name : name);
     }
     return out;
 }
@@ -34,6 +37,12 @@ protected:
 };
 
 TEST_F(Texts, EveryLanguageHoldsEveryEntryWithTheSameArguments) {
+    // A damaged table is skipped when loading; a shipped one must load.
+    std::set<std::string> files, loaded;
+    for (const auto& f : std::filesystem::directory_iterator(eng::paths::assets_dir() / "locales"))
+        if (f.path().extension() == ".json") files.insert(f.path().stem().string());
+    for (const eng::Language& lang : loc.languages()) loaded.insert(lang.code);
+    EXPECT_EQ(loaded, files);
     ASSERT_FALSE(loc.languages().empty());
     const auto english = loc.entries("en");
     for (const texts::Entry& e : texts::kUsed)
@@ -46,7 +55,9 @@ TEST_F(Texts, EveryLanguageHoldsEveryEntryWithTheSameArguments) {
             ASSERT_TRUE(loc.set_current("en"));
             std::set<std::string> args = placeholders(loc.get(table, entry));
             ASSERT_TRUE(loc.set_current(lang.code));
-            EXPECT_EQ(placeholders(loc.get(table, entry)), args) << table << "/" << entry;
+            const std::string text = loc.get(table, entry);
+            EXPECT_FALSE(text.empty()) << table << "/" << entry;
+            EXPECT_EQ(placeholders(text), args) << table << "/" << entry;
         }
     }
 }
