@@ -97,7 +97,7 @@ std::vector<Entry> all() {
                           TimeToRewardInMilliseconds})
         add(list, k);
     for (const auto& k : {EquippedWeapon, DoubleAmmoState, LastSavedCampaignDate, PlayerName,
-                          OldPromoCode})
+                          OldPromoCode, ChosenLanguage})
         add(list, k);
     for (const auto& k : {IsCashStorageMoved, HasReceivedPastLevelUpRewards, IsCenturionOwned,
                           PlayerHasBeenRewarded, IsCampaignResetted, IsTimeToRewardSet,

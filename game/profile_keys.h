@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/base/localization.h"
 #include "game/ids.h"
 
 namespace keys {
@@ -147,6 +148,10 @@ inline constexpr TextKey PlayerName{"PlayerName", "You"};  // "You": no name cho
 inline constexpr BoolKey IsProfileTutorialShown{"IsProfileTutorialShown", false};
 inline constexpr TextKey OldPromoCode{"old_promo_code", ""};
 inline constexpr BoolKey PlayerHasRedeemedPromoCode{"playerHasRedeemedPromoCode", false};
+
+// ----------------------------------------------------------------------------- the app
+// The language last chosen, kept by the app itself; "" until the player picks one.
+inline constexpr TextKey ChosenLanguage{eng::Localization::kChosenLanguageKey, ""};
 
 // ------------------------------------------------------------------------------ families
 // Nations ("USlevelReached" takes the level stem, the others the nation id).

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/audio/audio.h"
+#include "engine/base/localization.h"
 #include "engine/backends/headless/input_script.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
@@ -18,6 +19,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/draw_bridge.h"
 #include "engine/core/report.h"
+#include "engine/core/static_reset.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_device.h"
@@ -298,6 +300,25 @@ bool open_url(const std::string& url) {
     return SDL_OpenURL(url.c_str()) == 0;
 }
 
+namespace {
+int g_language_token = 0;
+void forget_language() {
+    if (g_language_token) Localization::instance().unsubscribe(g_language_token);
+    g_language_token = 0;
+}
+const StaticReset language_reset{[] { forget_language(); }};
+}  // namespace
+
+void remember_language() {
+    Localization& loc = Localization::instance();
+    const std::string chosen = prefs().get_string(Localization::kChosenLanguageKey, "");
+    if (!chosen.empty()) loc.set_current(chosen);  // a language no longer shipped keeps the default
+    forget_language();
+    g_language_token = loc.subscribe([] {
+        prefs().set_string(Localization::kChosenLanguageKey, Localization::instance().current());
+    });
+}
+
 int run_app(const AppOptions& o, const GameHooks& hooks) {
     catch_stop_signals();
     if (o.headless) {
@@ -331,6 +352,7 @@ int run_app(const AppOptions& o, const GameHooks& hooks) {
         return 1;
     }
     audio::AudioSystem::instance().init();
+    remember_language();
 
     int code = 0;
     {

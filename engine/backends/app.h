@@ -45,6 +45,10 @@ struct GameHooks {
 // Returns the process exit code.
 int run_app(const AppOptions& options, const GameHooks& hooks);
 
+// Puts back the language the player chose in an earlier run (when it still ships) and keeps every
+// later change of language in the profile, so the game starts in it next time.
+void remember_language();
+
 // The application's version text (a shell service).
 std::string version_text();
 

@@ -27,6 +27,9 @@ struct LocArg {
 
 class Localization {
 public:
+    // The profile key under which the app keeps the language last chosen (text, default "").
+    static constexpr std::string_view kChosenLanguageKey = "chosenLanguage";
+
     // Loads on first use.
     static Localization& instance();
 
