@@ -24,6 +24,7 @@
 #include "engine/core/sprite_renderer.h"
 #include "engine/core/world.h"
 #include "game/ids.h"
+#include "harness/autoplay.h"
 #include "tests/battle/battle_statics.h"
 #include "tests/fixtures/headless.h"
 #include "weapons/frame/weapon_log.h"
@@ -72,6 +73,7 @@ protected:
 
     void SetUp() override {
         HeadlessTest::SetUp();
+        mark_tutorials_shown();  // the battle runs from its first frame
         reset_battle_statics();
         weapon_log::clear();
         g_events.clear();
