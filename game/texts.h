@@ -13,7 +13,7 @@ struct Entry {
 // --- the seven level-select screens: titles, level numbers, boosters and their notice ---
 inline constexpr std::string_view kLevelSelect = "sceneLevelSelect";
 namespace level_select {
-// The screen's title, by nation id ("USA" -> "titleUSA").
+// The screens' titles, in the order of ids::kNations.
 inline constexpr std::array<std::string_view, 7> kTitles = {
     "titleUSA", "titleRussia", "titleIsrael", "titleChina", "titleUkraine", "titleDPRK", "titleIran"};
 inline constexpr std::string_view kLevel = "level";  // {level}

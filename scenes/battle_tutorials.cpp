@@ -15,7 +15,7 @@ namespace tt = texts::tutorials;
 namespace {
 // Over the HUD and the pause menu, under the loading overlay.
 constexpr int kTutorialsOrder = 60;
-constexpr Vec2 kPanel{720, 320};
+constexpr Vec2 kPanel{800, 320};  // wide enough to cover the mission goal beneath
 }  // namespace
 
 void build_battle_tutorials(World& w, GameObject& level_changer) {

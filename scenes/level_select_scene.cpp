@@ -36,7 +36,7 @@ constexpr float kTypingSpeed = 0.03f;  // game seconds a letter
 constexpr Vec2 kNotice{640, 144};
 
 // A button that its screen's component locks (a level beyond the levels reached, the doubling
-// while one is pending) wears the grey art, and its lock where it has one. The components lock in
+// until the last one was used in a battle) wears the grey art, and its lock where it has one. The components lock in
 // their start, so this looks in its own start, which comes later: its object is created after
 // theirs.
 class LockedLook : public Component {
@@ -116,7 +116,7 @@ void level_buttons(GameObject& canvas, const BindLevel& bind) {
     grid.get_component<LayoutGroup>()->arrange();
 }
 
-void boosters_row(World& w, GameObject& canvas) {
+boosters& boosters_row(World& w, GameObject& canvas) {
     // Before the buttons: it locks the doubling in its start, before their look is chosen.
     auto& b = w.create("boosters").add_component<boosters>();
     const float width = 2 * kBooster.x + kGap * 1.5f;
@@ -131,16 +131,20 @@ void boosters_row(World& w, GameObject& canvas) {
         ui::Loc{texts::kLevelSelect, ts::kFreeDiamonds}, ui::at(ui::kTopLeft, {0, 0}, kBooster));
     locked_look(ammo);
     row.get_component<LayoutGroup>()->arrange();
-
-    // Over the middle of the screen for its 2 s, above everything else on the canvas.
-    GameObject& notice = menu::notice_card(canvas, "AdUnavailable", ui::at(ui::kCenter, {0, 0}, kNotice),
-                                           ui::Loc{texts::kLevelSelect, ts::kAdUnavailable});
-    notice.set_active(false);
-
     b.doubleAmmoButton = ammo.get_component<Button>();
-    b.adUnavailable = &notice;
     kit::on_click(ammo, b, [](boosters& c) { c.DoubleAmmo(); });
     kit::on_click(diamonds, b, [](boosters& c) { c.AddFreeDiamond(); });
+    return b;
+}
+
+// Built last, so it stands above everything on the canvas.
+void ad_notice(GameObject& canvas, boosters& b) {
+    // For its 2 s the screen dims under the notice.
+    GameObject& notice = ui::make_panel(canvas, "AdUnavailable", ui::fill(), {0, 0, 0, 0.6f});
+    menu::notice_card(notice, "Notice", ui::at(ui::kCenter, {0, 0}, kNotice),
+                      ui::Loc{texts::kLevelSelect, ts::kAdUnavailable});
+    notice.set_active(false);
+    b.adUnavailable = &notice;
 }
 
 void briefing(World& w, GameObject& canvas, const texts::briefing::Sentences& s) {
@@ -174,8 +178,9 @@ void build_level_select(World& w) {
     const BindLevel bind = kSelects[nation](w.create("LevelSelect"));
     // The top right stays free for the nation's enemy power bar.
     level_buttons(*s.canvas, bind);
-    boosters_row(w, *s.canvas);
+    boosters& ads = boosters_row(w, *s.canvas);
     if (const auto* sentences = briefing_of(n.id)) briefing(w, *s.canvas, *sentences);
+    ad_notice(*s.canvas, ads);
 }
 
 }  // namespace scenes

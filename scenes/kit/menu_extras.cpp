@@ -33,7 +33,7 @@ GameObject& notice_card(GameObject& parent, std::string name, const ui::Place& p
 CardPopup card_popup(GameObject& parent, std::string name, Vec2 size, const ui::Loc& heading,
                      const ui::Loc& text, const ui::Loc& button_label) {
     GameObject& popup = ui::make_popup(parent, std::move(name), ui::at(ui::kCenter, {0, 0}, size),
-                                       {0, 0, 0, 0.6f}, "ui/card");
+                                       {0, 0, 0, 0.6f}, "ui/card_solid");
     GameObject& panel = popup.transform().find("Panel")->game_object();
     GameObject& h = ui::make_text(panel, "Heading",
                                   ui::at(ui::kTop, {0, -kPad}, {size.x - 2 * kPad, kHeadingHeight}),

@@ -18,7 +18,8 @@ eng::GameObject& icon_label_button(eng::GameObject& parent, std::string name, co
 eng::GameObject& notice_card(eng::GameObject& parent, std::string name, const eng::ui::Place& p,
                              const eng::ui::Loc& text);
 
-// A closed popup over its parent: a card of this size in the middle with the heading, the body
+// A closed popup over its parent: an opaque card of this size in the middle (nothing beneath shows
+// through its text) with the heading, the body
 // text (left-aligned, top-down) and a primary button at the bottom. The button only clicks: the
 // caller decides what it does (and closes the popup).
 struct CardPopup {
