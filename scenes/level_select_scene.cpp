@@ -29,7 +29,7 @@ constexpr int kPerRow = 10;
 constexpr Vec2 kLevelButton{104, 80};
 constexpr float kGap = 16;
 constexpr float kGridTop = 128;  // under the top bar
-constexpr Vec2 kBooster{352, 64};
+constexpr Vec2 kBooster{344, 64};  // the pair centred lands on the 8 px grid
 constexpr float kBoostersTop = 424;
 constexpr float kBriefingHeight = 184;
 constexpr float kTypingSpeed = 0.03f;  // game seconds a letter
@@ -119,10 +119,9 @@ void level_buttons(GameObject& canvas, const BindLevel& bind) {
 boosters& boosters_row(World& w, GameObject& canvas) {
     // Before the buttons: it locks the doubling in its start, before their look is chosen.
     auto& b = w.create("boosters").add_component<boosters>();
-    const float width = 2 * kBooster.x + kGap * 1.5f;
+    const float width = 2 * kBooster.x + kGap;
     GameObject& row = ui::make_row(canvas, "Boosters",
-                                   ui::at(ui::kTop, {0, -kBoostersTop}, {width, kBooster.y}),
-                                   kGap * 1.5f);
+                                   ui::at(ui::kTop, {0, -kBoostersTop}, {width, kBooster.y}), kGap);
     GameObject& ammo = menu::icon_label_button(
         row, "DoubleAmmoButton", "ui/icon_ammo", ui::Loc{texts::kLevelSelect, ts::kDoubleAmmo},
         ui::at(ui::kTopLeft, {0, 0}, kBooster));
