@@ -37,6 +37,7 @@ void BM_BusiestBattleFrame(benchmark::State& state) {
     int shots = 0, kills = 0;
     for (auto _ : state) {
         eng::prefs().open(dir);
+        mark_tutorials_shown();  // the battle starts at once, without a panel to dismiss
         eng::prefs().set_string("equiped_Weapon", "M163_Vulcan");
         eng::prefs().set_int("IsCenturionOwned", 1);
         eng::prefs().set_float("centurionAmmo", 1e6f);

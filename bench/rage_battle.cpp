@@ -11,6 +11,7 @@
 #include "engine/base/random.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "harness/autoplay.h"
 #include "scenes/scene_list.h"
 
 namespace {
@@ -24,6 +25,7 @@ void BM_RageBattle300s(benchmark::State& state) {
     double wall = 0, game = 0;
     for (auto _ : state) {
         eng::prefs().open(dir);
+        mark_tutorials_shown();  // the battle starts at once, without a panel to dismiss
         eng::seed_all(7);
         {
             eng::World world;

@@ -10,6 +10,47 @@ struct Entry {
     std::string_view table, entry;
 };
 
+// --- the seven level-select screens: titles, level numbers, boosters and their notice ---
+inline constexpr std::string_view kLevelSelect = "sceneLevelSelect";
+namespace level_select {
+// The screens' titles, in the order of ids::kNations.
+inline constexpr std::array<std::string_view, 7> kTitles = {
+    "titleUSA", "titleRussia", "titleIsrael", "titleChina", "titleUkraine", "titleDPRK", "titleIran"};
+inline constexpr std::string_view kLevel = "level";  // {level}
+inline constexpr std::string_view kDoubleAmmo = "doubleAmmo";
+inline constexpr std::string_view kFreeDiamonds = "freeDiamonds";
+inline constexpr std::string_view kAdUnavailable = "adUnavailable";
+}  // namespace level_select
+
+// --- the briefing typed on five level-select screens: two sentences per nation ---
+inline constexpr std::string_view kBriefing = "sceneBriefing";
+namespace briefing {
+inline constexpr std::string_view kHeading = "heading";
+// Sentence 0 and 1 of each nation that has a briefing, in the order of ids::kNations.
+struct Sentences {
+    std::string_view nation, first, second;
+};
+inline constexpr std::array<Sentences, 5> kSentences = {{
+    {"USA", "USA0", "USA1"},
+    {"Russia", "Russia0", "Russia1"},
+    {"Israel", "Israel0", "Israel1"},
+    {"China", "China0", "China1"},
+    {"Iran", "Iran0", "Iran1"},
+}};
+}  // namespace briefing
+
+// --- the battle's one-time tutorial panels ---
+inline constexpr std::string_view kTutorials = "sceneTutorials";
+namespace tutorials {
+inline constexpr std::string_view kFlakHeading = "flakHeading";
+inline constexpr std::string_view kFlakText = "flakText";
+inline constexpr std::string_view kButtonsHeading = "buttonsHeading";
+inline constexpr std::string_view kButtonsText = "buttonsText";
+inline constexpr std::string_view kAvengerHeading = "avengerHeading";
+inline constexpr std::string_view kAvengerText = "avengerText";
+inline constexpr std::string_view kDismiss = "dismiss";
+}  // namespace tutorials
+
 // --- the battle scenes: HUD, mission goal, pause menu, EMP button, loading tips ---
 inline constexpr std::string_view kBattle = "sceneBattle";
 namespace battle {
@@ -48,9 +89,39 @@ inline constexpr std::string_view kCash = "cash";
 inline constexpr std::string_view kXp = "xp";
 inline constexpr std::string_view kPercent = "percent";
 inline constexpr std::string_view kPrice = "price";
+inline constexpr std::string_view kLevel = "level";
 }  // namespace arg
 
 inline constexpr auto kUsed = std::to_array<Entry>({
+    {kLevelSelect, level_select::kTitles[0]},
+    {kLevelSelect, level_select::kTitles[1]},
+    {kLevelSelect, level_select::kTitles[2]},
+    {kLevelSelect, level_select::kTitles[3]},
+    {kLevelSelect, level_select::kTitles[4]},
+    {kLevelSelect, level_select::kTitles[5]},
+    {kLevelSelect, level_select::kTitles[6]},
+    {kLevelSelect, level_select::kLevel},
+    {kLevelSelect, level_select::kDoubleAmmo},
+    {kLevelSelect, level_select::kFreeDiamonds},
+    {kLevelSelect, level_select::kAdUnavailable},
+    {kBriefing, briefing::kHeading},
+    {kBriefing, briefing::kSentences[0].first},
+    {kBriefing, briefing::kSentences[0].second},
+    {kBriefing, briefing::kSentences[1].first},
+    {kBriefing, briefing::kSentences[1].second},
+    {kBriefing, briefing::kSentences[2].first},
+    {kBriefing, briefing::kSentences[2].second},
+    {kBriefing, briefing::kSentences[3].first},
+    {kBriefing, briefing::kSentences[3].second},
+    {kBriefing, briefing::kSentences[4].first},
+    {kBriefing, briefing::kSentences[4].second},
+    {kTutorials, tutorials::kFlakHeading},
+    {kTutorials, tutorials::kFlakText},
+    {kTutorials, tutorials::kButtonsHeading},
+    {kTutorials, tutorials::kButtonsText},
+    {kTutorials, tutorials::kAvengerHeading},
+    {kTutorials, tutorials::kAvengerText},
+    {kTutorials, tutorials::kDismiss},
     {kBattle, battle::kWaves},
     {kBattle, battle::kWavesEndless},
     {kBattle, battle::kCash},

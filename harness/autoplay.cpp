@@ -6,11 +6,14 @@
 #include <string_view>
 
 #include "battle/scenery/defense_weapon_spawner.h"
+#include "campaign/briefing/tutorials.h"
 #include "engine/core/camera.h"
 #include "engine/core/input.h"
 #include "engine/core/sprite_renderer.h"
 #include "engine/core/time.h"
 #include "engine/core/ui/canvas.h"
+#include "engine/core/ui/controls.h"
+#include "engine/core/ui/ui_rect.h"
 #include "engine/core/world.h"
 #include "game/profile.h"
 
@@ -43,6 +46,12 @@ bool listed(std::string_view id, const auto& list) {
 
 }  // namespace
 
+void mark_tutorials_shown() {
+    profile::set(keys::FlakTutorialHasShown, 1);
+    profile::set(keys::ButtonsTutorialHasShown, 1);
+    profile::set(keys::AvengerTutorialHasShown, 1);
+}
+
 void AutoPlayer::join(eng::World& world) {
     world.create("AutoPlayer").add_component<AutoPlayer>();
 }
@@ -54,6 +63,32 @@ void AutoPlayer::start() {
     if (auto* spawner = eng::World::current().find_object_of_type<DefenseWeaponSpawner>())
         if (eng::Ref<eng::GameObject>* field = spawner->weapon_field(weapon_)) weapon_obj_ = *field;
     find_sky_floor();
+    tutorials_ = eng::World::current().find_object_of_type<Tutorials>(true);
+}
+
+bool AutoPlayer::dismiss_tutorial() {
+    const Tutorials* t = tutorials_.get();
+    if (!t) return false;
+    for (const eng::Ref<eng::GameObject>* panel :
+         {&t->flak_tutorial, &t->buttons_tutorial, &t->avenger_tutorial}) {
+        eng::GameObject* p = panel->get();
+        if (!p || !p->active_in_hierarchy()) continue;
+        // The panel's one button is its dismiss button: a tap on its middle.
+        for (eng::Button* b : p->get_components_in_children<eng::Button>()) {
+            const eng::UiRect* rect = b->game_object().get_component<eng::UiRect>();
+            if (!rect) continue;
+            const eng::Rect r = rect->screen_rect();
+            const eng::Vec2 px{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+            eng::Input& in = eng::World::current().input();
+            if (down_) in.queue({eng::PointerEvent::Kind::Up, in.position()});
+            down_ = false;
+            in.queue({eng::PointerEvent::Kind::Down, px});
+            in.queue({eng::PointerEvent::Kind::Up, px});
+            break;
+        }
+        return true;
+    }
+    return false;
 }
 
 void AutoPlayer::find_sky_floor() {
@@ -139,6 +174,7 @@ AutoPlayer::Track* AutoPlayer::choose_target(eng::Vec2 weapon_at, bool faces_rig
 }
 
 void AutoPlayer::update() {
+    if (dismiss_tutorial()) return;
     refresh_tracks();
     eng::Input& in = eng::World::current().input();
     if (!eng::Camera::main()) return;

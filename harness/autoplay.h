@@ -3,7 +3,8 @@
 // (or, with a held gun, holds) a little ahead of it, as a player with one finger would. It
 // plays through the same pointer events as a mouse, so every weapon rule applies to it. It only
 // ever touches open sky: above the city's roofs, below the HUD's top band and off every control
-// (the UI's own hit test), so it never buys, pauses or switches anything by accident.
+// (the UI's own hit test), so it never buys, pauses or switches anything by accident. The one
+// control it presses is a tutorial panel's dismiss button, as a player would, so the battle runs.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/core/object.h"
 
 namespace eng { class GameObject; class World; }
+
+class Tutorials;
 
 class AutoPlayer : public eng::Component {
 public:
@@ -31,6 +34,8 @@ private:
         eng::Vec2 velocity{};
         double marked_at = -1e9;  // when a marker was last sent after it
     };
+    // Taps the dismiss button of an open tutorial panel; true while one is open.
+    bool dismiss_tutorial();
     void refresh_tracks();
     // The lowest attacker with a point in open sky to touch for it, written to px.
     Track* choose_target(eng::Vec2 weapon_at, bool faces_right, double now, eng::Vec2& px);
@@ -45,6 +50,7 @@ private:
     bool holds_ = false;   // a held gun: the finger stays down on the target
     bool gun_ = false;     // its rounds fly straight: lead by the round's flight
     eng::Ref<eng::GameObject> weapon_obj_;
+    eng::Ref<Tutorials> tutorials_;
     std::vector<Track> tracks_;
     std::vector<eng::GameObject*> scratch_;
     std::vector<Track*> order_;  // this frame's candidates, lowest first
@@ -52,3 +58,7 @@ private:
     double next_tap_ = 0;
     bool down_ = false;
 };
+
+// Stores the three tutorial panels as shown, so the next battle starts without one and unfrozen
+// (benchmarks and tests that play a battle without the test player).
+void mark_tutorials_shown();

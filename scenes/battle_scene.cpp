@@ -29,6 +29,8 @@
 #include "scenes/battle_air_force.h"
 #include "scenes/battle_arsenal.h"
 #include "scenes/battle_controls.h"
+#include "scenes/battle_sound.h"
+#include "scenes/battle_tutorials.h"
 #include "scenes/templates/air_kit.h"
 #include "scenes/templates/city_ruins.h"
 #include "scenes/kit/scene_kit.h"
@@ -277,6 +279,8 @@ void build_battle(World& w) {
     changer.overlay = &overlay_img;
     changer.tipText = tip.get_component<Text>();
     changer.tips.assign(texts::battle::kTips.begin(), texts::battle::kTips.end());
+    build_battle_tutorials(w, overlay_canvas);
+    build_battle_sound(w);
     (void)scene;
 }
 

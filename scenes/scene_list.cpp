@@ -5,6 +5,7 @@
 #include "game/ids.h"
 #include "engine/core/world.h"
 #include "scenes/battle_scene.h"
+#include "scenes/level_select_scene.h"
 #include "scenes/mission_stats_scene.h"
 #include "scenes/title_scene.h"
 
@@ -18,6 +19,7 @@ void register_all(eng::World& world) {
     // Quitting a battle lands on the nation select; until it has its screen, the title stands in.
     add(ids::scene::kLevels, build_title);
     add(ids::scene::kMissionStats, build_mission_stats);
+    for (const ids::Nation& n : ids::kNations) add(n.levels_scene_index, build_level_select);
     for (int battle : {ids::scene::kUsa, ids::scene::kRussia, ids::scene::kIsrael, ids::scene::kChina, ids::scene::kUkraine,
                        ids::scene::kDprk, ids::scene::kIran, ids::scene::kRage})
         add(battle, build_battle);

@@ -17,6 +17,7 @@
 #include "engine/core/sprite_renderer.h"
 #include "engine/core/world.h"
 #include "game/ids.h"
+#include "harness/autoplay.h"
 #include "tests/fixtures/headless.h"
 
 namespace {
@@ -451,6 +452,7 @@ protected:
 };
 
 TEST_F(DebrisTest, EveryBuildingKindShattersItsOwnPictureOutwardAndFadesAway) {
+    mark_tutorials_shown();  // the battle runs from its first frame
     ASSERT_TRUE(load_scene(ids::scene::kUsa));
     auto* spawner = world().find_object_of_type<BuildingSpawner>();
     ASSERT_NE(spawner, nullptr);

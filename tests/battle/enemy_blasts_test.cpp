@@ -24,6 +24,7 @@
 #include "engine/core/sprite_renderer.h"
 #include "engine/core/world.h"
 #include "game/ids.h"
+#include "harness/autoplay.h"
 #include "tests/fixtures/headless.h"
 #include "weapons/frame/weapon_log.h"
 
@@ -71,6 +72,7 @@ protected:
 
     void SetUp() override {
         HeadlessTest::SetUp();
+        mark_tutorials_shown();  // the battle runs from its first frame
         g_events.clear();
         GM::levelBeingPlayed = 5;  // every fifth level: the tallest buildings
         ASSERT_TRUE(load_scene(ids::scene::kUsa));

@@ -312,6 +312,7 @@ TEST_F(ProfileKeysBattle, ARageBattleStoresOnlyCatalogueKeys) {
     GM::AttackTimer = 1000;
     GM::IsBankRageMode = GM::IsOilRigRageMode = false;
     GM::IsCapitalRageMode = true;
+    mark_tutorials_shown();  // the battle runs from its first frame
     ASSERT_TRUE(load_scene(ids::scene::kRage));
     const bool ended = run_to_results(900);
     RageRankingManager::hasCampaignStarted = false;

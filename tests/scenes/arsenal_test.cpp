@@ -20,6 +20,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "harness/autoplay.h"
 #include "tests/battle/battle_rows.h"
 #include "tests/fixtures/headless.h"
 #include "weapons/frame/weapon_frame.h"
@@ -58,6 +59,7 @@ class Arsenal : public testing_support::HeadlessTest, public testing::WithParamI
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
+        mark_tutorials_shown();  // the battle runs from its first frame
         play_level_one();
     }
 

@@ -35,6 +35,7 @@ class TestPlayer : public testing_support::HeadlessTest,
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
+        mark_tutorials_shown();  // the battle runs from its first frame
         play_level_one();
     }
 

@@ -22,6 +22,7 @@ using testing_support::HeadlessTest;
 class Battle : public HeadlessTest {
 protected:
     void start_level(int scene, int level, int waves) {
+        mark_tutorials_shown();  // the battle runs from its first frame
         GM::levelBeingPlayed = level;
         GM::AttackTimer = waves;
         GM::IsBankRageMode = GM::IsCapitalRageMode = GM::IsOilRigRageMode = false;
@@ -86,6 +87,7 @@ TEST_F(Battle, RageEndsWhenItsProtectedBuildingFalls) {
     GM::AttackTimer = 1000;
     GM::IsBankRageMode = GM::IsOilRigRageMode = false;
     GM::IsCapitalRageMode = true;
+    mark_tutorials_shown();
     ASSERT_TRUE(load_scene(ids::scene::kRage));
     ASSERT_TRUE(run_to_results(900));
     EXPECT_EQ(GM::mission_end_state, 2);

@@ -18,6 +18,7 @@
 #include "engine/core/ui/ui_build.h"
 #include "game/campaign_values.h"
 #include "game/ids.h"
+#include "harness/autoplay.h"
 #include "tests/fixtures/headless.h"
 
 namespace {
@@ -55,6 +56,7 @@ protected:
     }
 
     void start_battle() {
+        mark_tutorials_shown();  // the battle runs from its first frame
         GM::levelBeingPlayed = 1;
         GM::AttackTimer = 3;
         GM::IsBankRageMode = GM::IsCapitalRageMode = GM::IsOilRigRageMode = false;
