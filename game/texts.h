@@ -82,6 +82,20 @@ inline constexpr std::string_view kDoubleCash = "doubleCash";
 inline constexpr std::string_view kNoInternet = "noInternet";
 }  // namespace mission_stats
 
+// --- the weapons screen: the equip button's label ---
+inline constexpr std::string_view kWeapons = "sceneWeapons";
+namespace weapons {
+inline constexpr std::string_view kEquip = "sceneWeapons_Equip";
+inline constexpr std::string_view kEquiped = "sceneWeapons_Equiped";
+}  // namespace weapons
+
+// --- the store screen: the rewarded-ad button's label ---
+inline constexpr std::string_view kStore = "sceneStore";
+namespace store {
+inline constexpr std::string_view kWatchAd = "sceneStore_Watch_AD";
+inline constexpr std::string_view kNoInternet = "sceneStore_No_internet";
+}  // namespace store
+
 // Argument names.
 namespace arg {
 inline constexpr std::string_view kWaves = "waves";
@@ -147,6 +161,10 @@ inline constexpr auto kUsed = std::to_array<Entry>({
     {kMissionStats, mission_stats::kDouble},
     {kMissionStats, mission_stats::kDoubleCash},
     {kMissionStats, mission_stats::kNoInternet},
+    {kWeapons, weapons::kEquip},
+    {kWeapons, weapons::kEquiped},
+    {kStore, store::kWatchAd},
+    {kStore, store::kNoInternet},
 });
 
 }  // namespace texts
