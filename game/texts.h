@@ -41,6 +41,14 @@ inline constexpr std::string_view kDoubleCash = "doubleCash";
 inline constexpr std::string_view kNoInternet = "noInternet";
 }  // namespace mission_stats
 
+// --- the experience bar of the menu screens and its level-up reward panel ---
+inline constexpr std::string_view kExperienceBar = "experienceBar";
+namespace experience_bar {
+inline constexpr std::string_view kLevel = "level";            // {level}
+inline constexpr std::string_view kExperience = "experience";  // {current}/{max}, "n0"
+inline constexpr std::string_view kLevelUp = "levelUp";        // {diamonds}
+}  // namespace experience_bar
+
 // Argument names.
 namespace arg {
 inline constexpr std::string_view kWaves = "waves";
@@ -48,6 +56,10 @@ inline constexpr std::string_view kCash = "cash";
 inline constexpr std::string_view kXp = "xp";
 inline constexpr std::string_view kPercent = "percent";
 inline constexpr std::string_view kPrice = "price";
+inline constexpr std::string_view kLevel = "level";
+inline constexpr std::string_view kCurrent = "current";
+inline constexpr std::string_view kMax = "max";
+inline constexpr std::string_view kDiamonds = "diamonds";
 }  // namespace arg
 
 inline constexpr auto kUsed = std::to_array<Entry>({
@@ -76,6 +88,9 @@ inline constexpr auto kUsed = std::to_array<Entry>({
     {kMissionStats, mission_stats::kDouble},
     {kMissionStats, mission_stats::kDoubleCash},
     {kMissionStats, mission_stats::kNoInternet},
+    {kExperienceBar, experience_bar::kLevel},
+    {kExperienceBar, experience_bar::kExperience},
+    {kExperienceBar, experience_bar::kLevelUp},
 });
 
 }  // namespace texts
