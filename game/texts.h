@@ -96,6 +96,14 @@ inline constexpr std::string_view kWatchAd = "sceneStore_Watch_AD";
 inline constexpr std::string_view kNoInternet = "sceneStore_No_internet";
 }  // namespace store
 
+// --- the experience bar of the menu screens and its level-up reward panel ---
+inline constexpr std::string_view kExperienceBar = "experienceBar";
+namespace experience_bar {
+inline constexpr std::string_view kLevel = "level";            // {level}
+inline constexpr std::string_view kExperience = "experience";  // {current}/{max}, "n0"
+inline constexpr std::string_view kLevelUp = "levelUp";        // {diamonds}
+}  // namespace experience_bar
+
 // Argument names.
 namespace arg {
 inline constexpr std::string_view kWaves = "waves";
@@ -104,6 +112,9 @@ inline constexpr std::string_view kXp = "xp";
 inline constexpr std::string_view kPercent = "percent";
 inline constexpr std::string_view kPrice = "price";
 inline constexpr std::string_view kLevel = "level";
+inline constexpr std::string_view kCurrent = "current";
+inline constexpr std::string_view kMax = "max";
+inline constexpr std::string_view kDiamonds = "diamonds";
 }  // namespace arg
 
 inline constexpr auto kUsed = std::to_array<Entry>({
@@ -165,6 +176,9 @@ inline constexpr auto kUsed = std::to_array<Entry>({
     {kWeapons, weapons::kEquiped},
     {kStore, store::kWatchAd},
     {kStore, store::kNoInternet},
+    {kExperienceBar, experience_bar::kLevel},
+    {kExperienceBar, experience_bar::kExperience},
+    {kExperienceBar, experience_bar::kLevelUp},
 });
 
 }  // namespace texts
