@@ -104,6 +104,17 @@ inline constexpr std::string_view kExperience = "experience";  // {current}/{max
 inline constexpr std::string_view kLevelUp = "levelUp";        // {diamonds}
 }  // namespace experience_bar
 
+// --- the mission board: one description per kind of mission, by mission id 0 to 5 ---
+inline constexpr std::string_view kLevels = "sceneLevels";
+namespace missions {
+inline constexpr std::string_view kDestroyMissiles = "sceneLevels_Destroy_missiles";
+inline constexpr std::string_view kDestroyBombs = "sceneLevels_Destroy_bombs";
+inline constexpr std::string_view kDestroyBomber = "sceneLevels_Destroy_bomber";
+inline constexpr std::string_view kDestroyMissileJet = "sceneLevels_Destroy_missile_jet";
+inline constexpr std::string_view kDestroyNuclearBomber = "sceneLevels_Destroy_nuclear_bomber";
+inline constexpr std::string_view kDestroyNuclearBomb = "sceneLevels_Destroy_nuclear_bomb";
+}  // namespace missions
+
 // Argument names.
 namespace arg {
 inline constexpr std::string_view kWaves = "waves";
@@ -179,6 +190,12 @@ inline constexpr auto kUsed = std::to_array<Entry>({
     {kExperienceBar, experience_bar::kLevel},
     {kExperienceBar, experience_bar::kExperience},
     {kExperienceBar, experience_bar::kLevelUp},
+    {kLevels, missions::kDestroyMissiles},
+    {kLevels, missions::kDestroyBombs},
+    {kLevels, missions::kDestroyBomber},
+    {kLevels, missions::kDestroyMissileJet},
+    {kLevels, missions::kDestroyNuclearBomber},
+    {kLevels, missions::kDestroyNuclearBomb},
 });
 
 }  // namespace texts
