@@ -87,9 +87,7 @@ void apply_battle_flags(const BattleFlags& flags) {
     if (flags.level >= 0) GM::levelBeingPlayed = flags.level;
     if (flags.waves >= 0) GM::AttackTimer = flags.waves;
     if (flags.level >= 0 || flags.waves >= 0 || !flags.rage.empty()) {
-        ExperienceBar::playerlevel = profile::get(keys::PlayerLevel);
-        ExperienceBar::maxExperience = profile::get(keys::MaxExperience);
-        ExperienceBar::currentExperience = profile::get(keys::CurrentExperience);
+        ExperienceBar::LoadWorkingCopies();
     }
 }
 

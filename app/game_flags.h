@@ -19,7 +19,7 @@ struct BattleFlags {
 bool parse_battle_flags(const std::vector<std::string>& args, BattleFlags& out, std::string& error);
 
 // Writes the battle director's class-wide fields as the buttons would and loads the XP working
-// copies from the profile, as the menu's experience bar does before any battle.
+// copies from the profile, as the main menu does before any battle.
 void apply_battle_flags(const BattleFlags& flags);
 
 eng::GameHooks game_hooks();

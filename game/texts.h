@@ -80,6 +80,8 @@ inline constexpr std::string_view kExperience = "experience";  // {xp}, "n0"
 inline constexpr std::string_view kDouble = "double";
 inline constexpr std::string_view kDoubleCash = "doubleCash";
 inline constexpr std::string_view kNoInternet = "noInternet";
+inline constexpr std::string_view kMenu = "menu";
+inline constexpr std::string_view kContinue = "continue";
 }  // namespace mission_stats
 
 // --- the weapons screen: the equip button's label ---
@@ -114,6 +116,57 @@ inline constexpr std::string_view kDestroyMissileJet = "sceneLevels_Destroy_miss
 inline constexpr std::string_view kDestroyNuclearBomber = "sceneLevels_Destroy_nuclear_bomber";
 inline constexpr std::string_view kDestroyNuclearBomb = "sceneLevels_Destroy_nuclear_bomb";
 }  // namespace missions
+
+// --- the menus: words several screens share (screen names on buttons and as titles) ---
+inline constexpr std::string_view kCommon = "sceneCommon";
+namespace common {
+inline constexpr std::string_view kSettings = "settings";
+inline constexpr std::string_view kArsenal = "arsenal";
+inline constexpr std::string_view kStore = "store";
+inline constexpr std::string_view kRageMode = "rageMode";
+}  // namespace common
+
+// --- the main menu ---
+inline constexpr std::string_view kMenu = "sceneMenu";
+namespace menu {
+inline constexpr std::string_view kTitle = "title";
+inline constexpr std::string_view kPlay = "play";
+inline constexpr std::string_view kQuit = "quit";
+inline constexpr std::string_view kHintHeading = "hintHeading";
+inline constexpr std::array<std::string_view, 4> kHints = {"hint1", "hint2", "hint3", "hint4"};
+}  // namespace menu
+
+// --- the nation select ---
+inline constexpr std::string_view kNations = "sceneNations";
+namespace nations {
+inline constexpr std::string_view kTitle = "title";
+// Nation names, in the order of ids::kNations.
+inline constexpr std::array<std::string_view, 7> kNames = {"usa",     "russia", "israel", "china",
+                                                           "ukraine", "dprk",   "iran"};
+inline constexpr std::string_view kUnlockAt = "unlockAt";  // {level}
+inline constexpr std::string_view kRage = "rage";
+}  // namespace nations
+
+// --- the settings screen ---
+inline constexpr std::string_view kSettings = "sceneSettings";
+namespace settings {
+inline constexpr std::string_view kSound = "sound";
+inline constexpr std::string_view kLanguage = "language";
+inline constexpr std::string_view kHelp = "help";
+inline constexpr std::string_view kHelpHeading = "helpHeading";
+inline constexpr std::array<std::string_view, 6> kHelpLines = {"help1", "help2", "help3",
+                                                               "help4", "help5", "help6"};
+inline constexpr std::string_view kClose = "close";
+inline constexpr std::string_view kFollow = "follow";
+inline constexpr std::string_view kGamePage = "gamePage";
+inline constexpr std::string_view kLinkRewards = "linkRewards";
+}  // namespace settings
+
+// --- the Rage menu ---
+inline constexpr std::string_view kRageMode = "sceneRageMode";
+namespace rage_mode {
+inline constexpr std::string_view kStart = "start";
+}  // namespace rage_mode
 
 // Argument names.
 namespace arg {
@@ -196,6 +249,45 @@ inline constexpr auto kUsed = std::to_array<Entry>({
     {kLevels, missions::kDestroyMissileJet},
     {kLevels, missions::kDestroyNuclearBomber},
     {kLevels, missions::kDestroyNuclearBomb},
+    {kMissionStats, mission_stats::kMenu},
+    {kMissionStats, mission_stats::kContinue},
+    {kCommon, common::kSettings},
+    {kCommon, common::kArsenal},
+    {kCommon, common::kStore},
+    {kCommon, common::kRageMode},
+    {kMenu, menu::kTitle},
+    {kMenu, menu::kPlay},
+    {kMenu, menu::kQuit},
+    {kMenu, menu::kHintHeading},
+    {kMenu, menu::kHints[0]},
+    {kMenu, menu::kHints[1]},
+    {kMenu, menu::kHints[2]},
+    {kMenu, menu::kHints[3]},
+    {kNations, nations::kTitle},
+    {kNations, nations::kNames[0]},
+    {kNations, nations::kNames[1]},
+    {kNations, nations::kNames[2]},
+    {kNations, nations::kNames[3]},
+    {kNations, nations::kNames[4]},
+    {kNations, nations::kNames[5]},
+    {kNations, nations::kNames[6]},
+    {kNations, nations::kUnlockAt},
+    {kNations, nations::kRage},
+    {kSettings, settings::kSound},
+    {kSettings, settings::kLanguage},
+    {kSettings, settings::kHelp},
+    {kSettings, settings::kHelpHeading},
+    {kSettings, settings::kHelpLines[0]},
+    {kSettings, settings::kHelpLines[1]},
+    {kSettings, settings::kHelpLines[2]},
+    {kSettings, settings::kHelpLines[3]},
+    {kSettings, settings::kHelpLines[4]},
+    {kSettings, settings::kHelpLines[5]},
+    {kSettings, settings::kClose},
+    {kSettings, settings::kFollow},
+    {kSettings, settings::kGamePage},
+    {kSettings, settings::kLinkRewards},
+    {kRageMode, rage_mode::kStart},
 });
 
 }  // namespace texts

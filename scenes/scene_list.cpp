@@ -6,8 +6,8 @@
 #include "engine/core/world.h"
 #include "scenes/battle_scene.h"
 #include "scenes/level_select_scene.h"
+#include "scenes/menus/menu_scenes.h"
 #include "scenes/mission_stats_scene.h"
-#include "scenes/title_scene.h"
 
 namespace scenes {
 
@@ -15,11 +15,14 @@ void register_all(eng::World& world) {
     auto add = [&](int index, void (*build)(eng::World&)) {
         world.scenes().add(index, std::string(ids::scene::name(index)), build);
     };
-    add(ids::scene::kMenu, build_title);
-    // Quitting a battle lands on the nation select; until it has its screen, the title stands in.
-    add(ids::scene::kLevels, build_title);
+    add(ids::scene::kMenu, menus::build_main_menu);
+    add(ids::scene::kLevels, menus::build_nation_select);
+    add(ids::scene::kArsenal, menus::build_arsenal_screen);
     add(ids::scene::kMissionStats, build_mission_stats);
     for (const ids::Nation& n : ids::kNations) add(n.levels_scene_index, build_level_select);
+    add(ids::scene::kSettings, menus::build_settings);
+    add(ids::scene::kStore, menus::build_store_screen);
+    add(ids::scene::kRageMode, menus::build_rage_mode);
     for (int battle : {ids::scene::kUsa, ids::scene::kRussia, ids::scene::kIsrael, ids::scene::kChina, ids::scene::kUkraine,
                        ids::scene::kDprk, ids::scene::kIran, ids::scene::kRage})
         add(battle, build_battle);

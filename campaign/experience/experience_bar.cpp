@@ -21,10 +21,14 @@ int ExperienceBar::PastLevelUpRewards(int level) {
     return int(levels) * xpLevelUpRewardMultiplier;
 }
 
-void ExperienceBar::start() {
+void ExperienceBar::LoadWorkingCopies() {
     playerlevel = profile::get(keys::PlayerLevel);
     maxExperience = profile::get(keys::MaxExperience);
     currentExperience = profile::get(keys::CurrentExperience);
+}
+
+void ExperienceBar::start() {
+    LoadWorkingCopies();
 
     lerpSpeed = 2.0f * eng::Time::delta_time();
 

@@ -39,6 +39,10 @@ public:
     float lerpSpeed = 0;  // the fill's approach per frame: twice the first frame's time
     bool hasReceivedPastLevelUpRewards = false;  // the stored flag as read at start
 
+    // The working copies from the stored "playerlevel", "maxExperience" and "currentExperience"
+    // (the menu loads them before any battle; a battle started directly does too).
+    static void LoadWorkingCopies();
+
     // The diamonds the one-time catch-up pays at this level: 20 x (2 + 3 + ... + level), none
     // below level 2.
     static int PastLevelUpRewards(int level);

@@ -76,6 +76,7 @@ struct RenderDevice::Impl {
     SDL_Window* window = nullptr;    // not owned
     SDL_Surface* surface = nullptr;  // software target, owned
     SDL_Renderer* renderer = nullptr;
+    bool software = false;  // its large textured triangles are drawn in parts (see emit)
     uint64_t frame = 0;
     RenderStats stats;
 

@@ -189,6 +189,7 @@ bool RenderDevice::Impl::make_software_target(int width, int height) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    software = true;
     out_w = width;
     out_h = height;
     return true;
@@ -289,6 +290,9 @@ std::unique_ptr<RenderDevice> RenderDevice::create_for_window(SDL_Window* window
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    impl->software =
+        SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_GetRendererOutputSize(impl->renderer, &impl->out_w, &impl->out_h);
     return std::unique_ptr<RenderDevice>(new RenderDevice(std::move(impl)));
 }
@@ -449,17 +453,79 @@ namespace {
 
 constexpr int kMaxEmitVertices = std::max(kMaxFillVertices, 3 * (kMaxRegionPoints - 2));
 
+// SDL 2.26's software triangle filler overflows its fixed-point texture sums once a triangle's
+// pixel area times the texture's longer side passes about 2^29: it then samples outside the
+// picture (a stray copy of its edge) or outside the texture's memory. Such triangles are drawn as
+// a grid of parts small enough, with a wide margin.
+constexpr double kSoftwareTriangleBudget = double(1 << 27);
+constexpr int kMaxParts = 16;  // parts along each edge; 1280x720 on a 2048 texture needs 4
+
+double pixel_area(const Quad& quad, LocalPoint a, LocalPoint b, LocalPoint c) {
+    Vec2 pa = quad_point(quad, a), pb = quad_point(quad, b), pc = quad_point(quad, c);
+    return std::fabs(double(pb.x - pa.x) * (pc.y - pa.y) - double(pc.x - pa.x) * (pb.y - pa.y)) *
+           0.5;
+}
+
+// Parts along each edge for the largest triangle; every triangle of the call takes the same
+// count, so the edges they share are cut at the same points and no crack opens between them.
+int parts_for(SDL_Texture* tex, const Quad& quad, const LocalPoint* pts, int n) {
+    int tw = 0, th = 0;
+    if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return 1;
+    double area = 0;
+    for (int i = 0; i + 2 < n; i += 3)
+        area = std::max(area, pixel_area(quad, pts[i], pts[i + 1], pts[i + 2]));
+    const double load = area * double(std::max(tw, th));
+    int parts = 1;
+    while (parts < kMaxParts && load / double(parts * parts) > kSoftwareTriangleBudget) parts *= 2;
+    return parts;
+}
+
 void emit(SDL_Renderer* renderer, SDL_Texture* tex, const Quad& quad, const LocalPoint* pts, int n,
-          Color color) {
-    SDL_Vertex v[kMaxEmitVertices];
+          Color color, bool software) {
     SDL_Color c = to_sdl(color);
-    for (int i = 0; i < n; ++i) {
-        Vec2 p = quad_point(quad, pts[i]);
-        v[i].position = {p.x, p.y};
-        v[i].color = c;
-        v[i].tex_coord = {pts[i].u, 1.0f - pts[i].v};
+    auto vertex = [&](LocalPoint l) {
+        Vec2 p = quad_point(quad, l);
+        SDL_Vertex v;
+        v.position = {p.x, p.y};
+        v.color = c;
+        v.tex_coord = {l.u, 1.0f - l.v};
+        return v;
+    };
+    const int parts = software ? parts_for(tex, quad, pts, n) : 1;
+    if (parts == 1) {
+        SDL_Vertex v[kMaxEmitVertices];
+        for (int i = 0; i < n; ++i) v[i] = vertex(pts[i]);
+        SDL_RenderGeometry(renderer, tex, v, n, nullptr, 0);
+        return;
     }
-    SDL_RenderGeometry(renderer, tex, v, n, nullptr, 0);
+    // Each triangle (a, b, c) as a grid: the point (i, j) is a + (b - a) i/k + (c - a) j/k.
+    constexpr int kBatch = 3 * 256;
+    SDL_Vertex v[kBatch];
+    int used = 0;
+    const float k = float(parts);
+    for (int t = 0; t + 2 < n; t += 3) {
+        const LocalPoint a = pts[t], b = pts[t + 1], cc = pts[t + 2];
+        auto at = [&](int i, int j) {
+            float s = float(i) / k, r = float(j) / k;
+            return LocalPoint{a.u + (b.u - a.u) * s + (cc.u - a.u) * r,
+                              a.v + (b.v - a.v) * s + (cc.v - a.v) * r};
+        };
+        auto put = [&](LocalPoint p0, LocalPoint p1, LocalPoint p2) {
+            if (used + 3 > kBatch) {
+                SDL_RenderGeometry(renderer, tex, v, used, nullptr, 0);
+                used = 0;
+            }
+            v[used++] = vertex(p0);
+            v[used++] = vertex(p1);
+            v[used++] = vertex(p2);
+        };
+        for (int j = 0; j < parts; ++j)
+            for (int i = 0; i + j < parts; ++i) {
+                put(at(i, j), at(i + 1, j), at(i, j + 1));
+                if (i + j + 1 < parts) put(at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+            }
+    }
+    if (used > 0) SDL_RenderGeometry(renderer, tex, v, used, nullptr, 0);
 }
 
 }  // namespace
@@ -493,7 +559,7 @@ void RenderDevice::draw_sprite(SpriteId id, const Quad& quad, Color tint, const 
     SDL_Texture* tex = nullptr;
     Color color = tint;
     if (!d.texture_for(d.sprites[id.index], quad, tex, color)) return;
-    emit(d.renderer, tex, quad, pts, n, color);
+    emit(d.renderer, tex, quad, pts, n, color, d.software);
 }
 
 void RenderDevice::draw_sprite_region(SpriteId id, const Quad& quad, Color tint,
@@ -517,7 +583,7 @@ void RenderDevice::draw_sprite_region(SpriteId id, const Quad& quad, Color tint,
         pts[n++] = region.p[i];
         pts[n++] = region.p[i + 1];
     }
-    emit(d.renderer, tex, quad, pts, n, color);
+    emit(d.renderer, tex, quad, pts, n, color, d.software);
 }
 
 void RenderDevice::draw_quad(const Quad& quad, Color color) {
@@ -527,7 +593,7 @@ void RenderDevice::draw_quad(const Quad& quad, Color color) {
     }
     LocalPoint pts[kMaxFillVertices];
     int n = fill_triangles({}, pts);
-    emit(d.renderer, nullptr, quad, pts, n, color);
+    emit(d.renderer, nullptr, quad, pts, n, color, d.software);
 }
 
 void RenderDevice::draw_line(Vec2 a, Vec2 b, Color color, float width_px) {

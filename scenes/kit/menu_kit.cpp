@@ -24,12 +24,28 @@ void click_sound(World& w, std::string_view tag, const char* clip) {
     kit::sound(o, clip);
 }
 
+}  // namespace
+
 GameObject& animated(GameObject& button) {
     button.add_component<ButtonAnimation>();
     return button;
 }
 
-}  // namespace
+mainmenuplay& add_menu_wiring(World& w, const ScreenOptions& options) {
+    click_sound(w, ids::tag::kButtonSound1, "click");
+    click_sound(w, ids::tag::kButtonSound2, "click2");
+    auto& menu = w.create("mainmenuplay").add_component<mainmenuplay>();
+    if (options.game_sound) w.create("GameSound").add_component<GameSound>();
+    if (options.menu_music) {
+        GameObject& music = w.create("Bgmusic");
+        music.set_tag("Music");
+        auto& src = music.add_component<AudioSource>("menu_music");
+        src.loop = true;
+        src.play_on_awake = true;
+        music.add_component<Bgmusic>();
+    }
+    return menu;
+}
 
 Screen build_screen(World& w, const ScreenOptions& options) {
     kit::main_camera(w, kBackdrop);
@@ -40,19 +56,8 @@ Screen build_screen(World& w, const ScreenOptions& options) {
     hills.transform().set_position(Vec3{0, -14, 0});
     kit::sprite(hills, "battle/hills", {84, 14}, kHillsOrder).color = {0.16f, 0.13f, 0.3f, 1};
 
-    click_sound(w, ids::tag::kButtonSound1, "click");
-    click_sound(w, ids::tag::kButtonSound2, "click2");
     Screen s;
-    s.menu = &w.create("mainmenuplay").add_component<mainmenuplay>();
-    if (options.game_sound) w.create("GameSound").add_component<GameSound>();
-    if (options.menu_music) {
-        GameObject& music = w.create("Bgmusic");
-        music.set_tag("Music");
-        auto& src = music.add_component<AudioSource>("menu_music");
-        src.loop = true;
-        src.play_on_awake = true;
-        music.add_component<Bgmusic>();
-    }
+    s.menu = &add_menu_wiring(w, options);
     s.canvas = &ui::make_canvas(w, "Canvas");
     return s;
 }
@@ -76,15 +81,19 @@ void top_bar(Screen& s, const ui::Loc& title, std::function<void(mainmenuplay&)>
                                   kTitleSize);
     t.get_component<Text>()->bold = true;
     if (!wallet) return;
-    // Cash over diamonds, right-aligned against the edge, each behind its icon.
-    GameObject& purse = ui::make_group(canvas, "Wallet", ui::at(ui::kTopRight, {-kEdge, -kEdge}, {288, 80}));
-    ui::make_image(purse, "CashIcon", ui::at(ui::kTopLeft, {0, 0}, {32, 32}), "ui/icon_cash");
-    GameObject& cash = ui::make_text(purse, "CashText", ui::at(ui::kTopRight, {0, 0}, {248, 36}),
-                                     std::string_view("0"), kBodySize, kGold, HAlign::Right);
+    // Cash over diamonds against the right edge, each amount just after its icon.
+    GameObject& purse =
+        ui::make_group(canvas, "Wallet", ui::at(ui::kTopRight, {-kEdge, -kEdge}, kWallet));
+    const Vec2 amount{kWallet.x - 40, 36};
+    ui::make_image(purse, "CashIcon", ui::at(ui::kTopLeft, {0, -2}, {32, 32}), "ui/icon_cash");
+    GameObject& cash = ui::make_text(purse, "CashText", ui::at(ui::kTopLeft, {40, 0}, amount),
+                                     std::string_view("0"), kBodySize, kGold, HAlign::Left);
     cash.get_component<Text>()->bold = true;
-    ui::make_image(purse, "DiamondIcon", ui::at(ui::kTopLeft, {0, -44}, {32, 32}), "ui/icon_diamond");
-    GameObject& diamonds = ui::make_text(purse, "DiamondText", ui::at(ui::kTopRight, {0, -44}, {248, 36}),
-                                         std::string_view("0"), kBodySize, kDiamondCyan, HAlign::Right);
+    ui::make_image(purse, "DiamondIcon", ui::at(ui::kTopLeft, {0, -46}, {32, 32}),
+                   "ui/icon_diamond");
+    GameObject& diamonds =
+        ui::make_text(purse, "DiamondText", ui::at(ui::kTopLeft, {40, -44}, amount),
+                      std::string_view("0"), kBodySize, kDiamondCyan, HAlign::Left);
     diamonds.get_component<Text>()->bold = true;
     auto& g = World::current().create("Gmaster").add_component<Gmaster>();
     g.Gcashtext = cash.get_component<Text>();
@@ -105,12 +114,28 @@ GameObject& secondary_button(GameObject& parent, std::string name, const ui::Loc
     return animated(b);
 }
 
+GameObject& danger_button(GameObject& parent, std::string name, const ui::Loc& label,
+                          const ui::Place& p, float font_size) {
+    GameObject& b = ui::make_button(parent, std::move(name), label, p, "ui/button_red", font_size);
+    ui::label_of(b)->bold = true;
+    return animated(b);
+}
+
 GameObject& icon_button(GameObject& parent, std::string name, const char* art, const ui::Place& p) {
     return animated(ui::make_button(parent, std::move(name), std::string_view(), p, art));
 }
 
-GameObject& card(GameObject& parent, std::string name, const ui::Place& p, const ui::Loc& heading) {
-    GameObject& c = ui::make_image(parent, std::move(name), p, "ui/card");
+Text& label(GameObject& parent, std::string name, const ui::Place& p, const ui::Loc& text,
+            float font_size, bool bold, Color color, HAlign align) {
+    Text& t = *ui::make_text(parent, std::move(name), p, text, font_size, color, align)
+                   .get_component<Text>();
+    t.bold = bold;
+    return t;
+}
+
+GameObject& card(GameObject& parent, std::string name, const ui::Place& p, const ui::Loc& heading,
+                 std::string art) {
+    GameObject& c = ui::make_image(parent, std::move(name), p, std::move(art));
     if (!heading.entry.empty()) {
         GameObject& h = ui::make_text(c, "Heading", ui::at(ui::kTop, {0, -24}, {p.size.x - 48, 44}),
                                       heading, kHeadingSize);

@@ -17,16 +17,17 @@ TEST_F(Harness, ClicksButtonsAndKeepsTheProfileAcrossRestart) {
     EXPECT_EQ(world().active_scene_name(), "menu");
     EXPECT_FALSE(load_scene(99));
 
-    eng::GameObject& canvas = eng::ui::make_canvas(world(), "Canvas");
+    // A button of the test's own, clear of the menu's.
+    eng::GameObject& canvas = eng::ui::make_canvas(world(), "TestCanvas");
     eng::GameObject& play =
-        eng::ui::make_button(canvas, "PlayButton", "Play", eng::ui::at(eng::ui::kCenter, {0, 0}, {200, 80}));
+        eng::ui::make_button(canvas, "TestButton", "Test", eng::ui::at(eng::ui::kCenter, {0, 0}, {200, 80}));
     int clicks = 0;
     play.get_component<eng::Button>()->on_click.add_listener([&] {
         ++clicks;
         eng::prefs().set_int("clicks", clicks);
     });
     step();
-    ASSERT_TRUE(click_button("PlayButton"));
+    ASSERT_TRUE(click_button("TestButton"));
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(click_button("NoSuchButton"));
 

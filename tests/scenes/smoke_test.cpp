@@ -26,7 +26,6 @@ constexpr int kAfterTapFrames = 120;  // a button's scene load runs on a short r
 // Buttons known to show with nothing bound yet, as "scene/button", each waiting for the part of
 // the game that answers it. Remove an entry once its button is bound: the test says when.
 const std::vector<std::string> kKnownUnbound = {
-    "MissionStats/DoubleCashButton",  // asks for a rewarded ad: the ad button is not built yet
 };
 
 // An active button, by name and by its rank among the active buttons of that name.

@@ -254,6 +254,44 @@ TEST_F(RenderTest, ResizeKeepsSpriteIds) {
     EXPECT_TRUE(lit(295, 165));
 }
 
+// A sprite drawn nearly screen-size in software: the triangle filler's texture sums overflow
+// for large triangles on big textures and sample beyond the picture (a stray edge, or a crash),
+// so big triangles are drawn in parts. Every sample clear of an edge shows what the picture has.
+TEST_F(RenderTest, LargeSpriteInSoftwareShowsThePictureWhole) {
+    device->resize(1280, 720);
+    SpriteId arrow = device->sprite("test_arrow");
+    // Points in the arrow's 100-unit square, y down: the shaft and the head.
+    auto inside = [](float x, float y) {
+        bool shaft = x < 60 && y > 55 && y < 75;
+        bool head = x > 60 && y > 30 + (x - 60) * 35 / 40 && y < 100 - (x - 60) * 35 / 40;
+        return shaft || head;
+    };
+    auto near_edge = [&](float x, float y) {
+        for (float dx : {-2.5f, 0.0f, 2.5f})
+            for (float dy : {-2.5f, 0.0f, 2.5f})
+                if (inside(x + dx, y + dy) != inside(x, y)) return true;
+        return false;
+    };
+    for (Vec2 size : {Vec2{1200, 700}, Vec2{896, 560}, Vec2{1280, 720}}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        device->begin_frame(Color::black());
+        device->draw_sprite(arrow, Quad::from_rect(0, 0, size.x, size.y), Color::white());
+        device->end_frame();
+        int wrong = 0, checked = 0;
+        for (float y = 1; y < 100; y += 2)
+            for (float x = 1; x < 100; x += 2) {
+                if (near_edge(x, y)) continue;
+                ++checked;
+                if (lit(int(x * size.x / 100), int(y * size.y / 100)) != inside(x, y)) ++wrong;
+            }
+        EXPECT_GT(checked, 2000);
+        EXPECT_EQ(wrong, 0);
+        if (size.x < 1200) {
+            EXPECT_FALSE(lit(int(size.x) + 4, 10));  // nothing beside the picture
+        }
+    }
+}
+
 // The window path on the dummy driver: software fallback, frame read back before the present.
 TEST(RenderWindow, DrawsAndReadsBackTheWindow) {
     ASSERT_TRUE(kDummyVideo);

@@ -1,0 +1,138 @@
+// 1 "levels": the nation select. Seven nation buttons (those beyond the first open with the
+// player's level), then the weapons screen, the store, the Rage menu and the Rage battle. The
+// space under them is kept for the statistics and the leaderboard.
+#include <array>
+#include <string>
+
+#include "campaign/levels/nations_manager.h"
+#include "campaign/navigation/levels_control.h"
+#include "campaign/navigation/mainmenuplay.h"
+#include "engine/core/world.h"
+#include "game/ids.h"
+#include "game/texts.h"
+#include "scenes/kit/menu_kit.h"
+#include "scenes/kit/scene_kit.h"
+#include "scenes/menus/menu_scenes.h"
+
+namespace scenes::menus {
+
+using namespace eng;
+using namespace scenes::menu;
+
+namespace {
+
+constexpr Vec2 kNationButton{280, 136};
+constexpr Vec2 kFlag{72, 48};
+constexpr float kGap = 24;
+
+struct NationButton {
+    const char* name;  // of the button object
+    const char* flag;
+    void (*open)(LevelsControl&);
+};
+
+// In the order of ids::kNations, which is NationsManager's order: element 0 is always open.
+const std::array<NationButton, ids::kNationCount> kNationButtons = {{
+    {"USAButton", "ui/flag_usa", [](LevelsControl& c) { c.USALevel(); }},
+    {"RussiaButton", "ui/flag_russia", [](LevelsControl& c) { c.RussiaLevel(); }},
+    {"IsraelButton", "ui/flag_israel", [](LevelsControl& c) { c.IsraelLevel(); }},
+    {"ChinaButton", "ui/flag_china", [](LevelsControl& c) { c.ChinaLevel(); }},
+    {"UkraineButton", "ui/flag_ukraine", [](LevelsControl& c) { c.UkraineLevel(); }},
+    {"DPRKButton", "ui/flag_dprk", [](LevelsControl& c) { c.DPRKLevel(); }},
+    // Iran's level select is reached by its index; no operation of its own loads it.
+    {"IranButton", "ui/flag_iran",
+     [](LevelsControl& c) { c.SelectNation(ids::scene::kIranLevels); }},
+}};
+
+// A nation's button: its flag over its name. A locked one (every one but the first) also holds
+// a grey veil with a lock over the flag and, first among its labels, the level it opens at.
+// NationsManager opens it: interactable, and that first label clear. The veil is the button's
+// tinted image, seen only while the button is not interactable.
+Button& nation_button(GameObject& parent, std::size_t i, int opens_at) {
+    const NationButton& n = kNationButtons[i];
+    GameObject& b = ui::make_button(parent, n.name, std::string_view(),
+                                    ui::at(ui::kTopLeft, {}, kNationButton), "ui/nation_card");
+    animated(b);
+    Button& button = *b.get_component<Button>();
+    kit::icon(b, "Flag", ui::at(ui::kTop, {0, -16}, kFlag), n.flag);
+    if (opens_at > 0) {
+        GameObject& veil = ui::make_image(b, "Lock", ui::fill(), "ui/nation_locked");
+        Image& veil_image = *veil.get_component<Image>();
+        veil_image.raycast_target = false;
+        button.target_image = Ref<Image>(&veil_image);
+        button.normal_color = button.pressed_color = Color::clear();
+        button.disabled_color = Color::white();
+        button.interactable = false;
+        label(veil, "LockLabel", ui::at(ui::kBottom, {0, 8}, {kNationButton.x - 32, 24}),
+              ui::Loc{texts::kNations,
+                      texts::nations::kUnlockAt,
+                      {{std::string(texts::arg::kLevel), std::to_string(opens_at)}}},
+              kSmallSize, true, kSecondaryText);
+    }
+    label(b, "Name", ui::at(ui::kTop, {0, -72}, {kNationButton.x - 32, 32}),
+          ui::Loc{texts::kNations, texts::nations::kNames[i]}, kButtonSize);
+    return button;
+}
+
+}  // namespace
+
+void build_nation_select(World& w) {
+    Screen s = build_screen(w);
+    GameObject& canvas = *s.canvas;
+    top_bar(
+        s, ui::Loc{texts::kNations, texts::nations::kTitle},
+        [](mainmenuplay& m) { m.BacktoMenu(); }, true);
+
+    auto& levels = w.create("LevelsControl").add_component<LevelsControl>();
+    auto& nations = w.create("NationsManager").add_component<NationsManager>();
+
+    // Four nations over three, each row centred.
+    const float width4 = 4 * kNationButton.x + 3 * kGap;
+    GameObject* rows[2];
+    for (int r = 0; r < 2; ++r) {
+        rows[r] = &ui::make_row(canvas, "Nations" + std::to_string(r + 1),
+                                ui::at(ui::kTop, {0, -144 - (kNationButton.y + kGap) * float(r)},
+                                       {width4, kNationButton.y}),
+                                kGap);
+        rows[r]->get_component<LayoutGroup>()->alignment = {0.5f, 1};
+    }
+    for (std::size_t i = 0; i < kNationButtons.size(); ++i) {
+        const int opens_at = i == 0 ? 0 : NationsManager::kOpensAt[i - 1];
+        Button& b = nation_button(*rows[i < 4 ? 0 : 1], i, opens_at);
+        kit::on_click(b.game_object(), levels, kNationButtons[i].open);
+        nations.nationBtns.emplace_back(&b);
+    }
+
+    // The other screens, and the Rage battle straight away.
+    GameObject& more = ui::make_row(
+        canvas, "Screens",
+        ui::at(ui::kTop, {0, -472}, {3 * kSecondary.x + kPrimary.x + 3 * kGap, kPrimary.y}), kGap);
+    more.get_component<LayoutGroup>()->alignment = {0.5f, 0.5f};
+    struct Action {
+        const char* name;
+        ui::Loc label;
+        void (*go)(LevelsControl&);
+    };
+    const Action screens[] = {
+        {"ArsenalButton",
+         {texts::kCommon, texts::common::kArsenal},
+         [](LevelsControl& c) { c.Arsenal(); }},
+        {"StoreButton",
+         {texts::kCommon, texts::common::kStore},
+         [](LevelsControl& c) { c.Store(); }},
+        {"RageModeButton",
+         {texts::kCommon, texts::common::kRageMode},
+         [](LevelsControl& c) { c.RageMode(); }},
+    };
+    for (const Action& a : screens) {
+        GameObject& b =
+            secondary_button(more, a.name, a.label, ui::at(ui::kTopLeft, {}, kSecondary));
+        kit::on_click(b, levels, a.go);
+    }
+    GameObject& rage =
+        primary_button(more, "RageButton", ui::Loc{texts::kNations, texts::nations::kRage},
+                       ui::at(ui::kTopLeft, {}, kPrimary));
+    kit::on_click(rage, levels, [](LevelsControl& c) { c.Rage(); });
+}
+
+}  // namespace scenes::menus
