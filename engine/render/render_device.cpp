@@ -386,15 +386,20 @@ bool RenderDevice::save_png(const std::filesystem::path& file) {
     Impl& d = *impl_;
     if (!d.renderer) return false;
     bool ok = false;
+    // A screen has no transparency: the picture is saved without the alpha that blending leaves
+    // in the target, so every pixel of the shot is opaque.
     if (d.surface) {
         SDL_RenderFlush(d.renderer);
-        ok = IMG_SavePNG(d.surface, file.string().c_str()) == 0;
+        if (SDL_Surface* shot = SDL_ConvertSurfaceFormat(d.surface, SDL_PIXELFORMAT_RGB24, 0)) {
+            ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
+            SDL_FreeSurface(shot);
+        }
     } else {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(d.renderer, &w, &h);
-        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
         if (shot) {
-            ok = SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+            ok = SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
                                       shot->pitch) == 0 &&
                  IMG_SavePNG(shot, file.string().c_str()) == 0;
             SDL_FreeSurface(shot);

@@ -262,3 +262,26 @@ TEST(Cli, SecondCopyOnTheSameDataFolderIsRefused) {
 }
 
 }  // namespace
+
+// The whole loop by clicks on the screen, from a fresh profile: the main menu's PLAY, the USA
+// card, level 1, the battle (the test player defends it and dismisses its first-battle panel),
+// the results and their MENU button.
+TEST(Cli, AScriptedPlayerWalksFromTheMenuThroughABattleBackToTheMenu) {
+    testing_support::TempDir dir;
+    const std::string script = std::string(AD_SOURCE_DIR) + "/tests/scenes/scripts/walk.txt";
+    RunResult r = run_cli("--headless --autoplay --input " + script +
+                          " --seconds 310 --report --data-dir " + dir.path().string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto j = report_of(r.out);
+    ASSERT_TRUE(j.is_object()) << r.out;
+    EXPECT_EQ(j["scenes_visited"],
+              nlohmann::ordered_json({"menu", "levels", "USA Levels", "USA", "MissionStats", "menu"}));
+    EXPECT_EQ(j["mission_end_state"], 1) << "level 1 won";
+    EXPECT_EQ(j["scene_name"], "menu");
+
+    // The win opened level 2, and the profile holds it after the run.
+    eng::PrefStore store;
+    ASSERT_TRUE(store.open(dir.path()));
+    EXPECT_EQ(store.get_int("USlevelReached", 1), 2);
+    EXPECT_GT(std::stoll(store.get_string("MyCash", "0")), 0);
+}

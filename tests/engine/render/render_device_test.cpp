@@ -216,6 +216,7 @@ TEST_F(RenderTest, SavePngWritesTheFrame) {
     EXPECT_EQ(back->h, kSize);
     EXPECT_EQ(pixel(back, 10, 10).r, 255);
     EXPECT_EQ(pixel(back, 200, 10).r, 0);
+    EXPECT_EQ(pixel(back, 10, 10).a, 255) << "a shot of the screen is opaque";
     SDL_FreeSurface(back);
     std::filesystem::remove(file);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "engine/render/render_device.h"
@@ -20,10 +21,13 @@ struct Rgba {
     int r, g, b, a;
 };
 
+// Any pixel format of 1 to 4 bytes (saved shots are 24-bit, render targets 32-bit).
 inline Rgba pixel(SDL_Surface* s, int x, int y) {
     Uint32 v = 0;
     SDL_LockSurface(s);
-    v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    const int bpp = s->format->BytesPerPixel;
+    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * bpp;
+    std::memcpy(&v, p, std::size_t(bpp));  // little-endian: the pixel's value in its low bytes
     SDL_UnlockSurface(s);
     Uint8 r, g, b, a;
     SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
