@@ -28,8 +28,9 @@ namespace {
 // The carousel: one card per weapon, a card's step apart; the view spans the screen within the
 // margins.
 constexpr float kViewWidth = 1280 - 2 * kEdge;
-constexpr Vec2 kCard{232, 184};
+constexpr Vec2 kCard{240, 184};
 constexpr float kCardStep = 256;
+constexpr float kCardNameSize = 20;  // the longest name, "Flakpanzer Gepard", fits its card
 constexpr Vec2 kArtBox{200, 112};  // the weapon's picture keeps its own proportions inside
 
 // Each weapon's battle sprite (the hull, for the vehicles drawn in parts) and its drawn size.
@@ -64,8 +65,8 @@ UiRect& weapon_card(GameObject& parent, const WeaponEntry& w) {
     GameObject& pic = ui::make_image(c, "Picture", ui::at(ui::kTop, {0, -20}, {art.w * scale, art.h * scale}),
                                      art.sprite);
     pic.get_component<Image>()->raycast_target = false;
-    GameObject& name = ui::make_text(c, "Name", ui::at(ui::kBottom, {0, 12}, {kCard.x - 16, 32}),
-                                     w.display_name, kBodySize);
+    GameObject& name = ui::make_text(c, "Name", ui::at(ui::kBottom, {0, 12}, {kCard.x - 8, 32}),
+                                     w.display_name, kCardNameSize);
     name.get_component<Text>()->bold = true;
     return *c.get_component<UiRect>();
 }
@@ -129,14 +130,14 @@ void build_arsenal_screen(World& w) {
         if (ScrollRectSnap* c = snap_ref.get()) c->EndDrag();
     });
 
-    // The panel: name and description, then the three bars, at the left.
+    // The panel: name and description over the screen's width, then the three bars at the left.
     constexpr float kPanelTop = -336, kLeftWidth = 720;
     GameObject& info = ui::make_group(
         canvas, "WeaponPanel", ui::at(ui::kTopLeft, {kEdge, kPanelTop}, {kLeftWidth, 352}));
     upgrades.weapon_Name_Text = panel_text(info, "WeaponName", ui::at(ui::kTopLeft, {}, {kLeftWidth, 44}),
                                            kHeadingSize, Color::white(), HAlign::Left, true);
     upgrades.weapon_info_Text =
-        panel_text(info, "WeaponInfo", ui::at(ui::kTopLeft, {0, -48}, {kLeftWidth, 56}), kBodySize,
+        panel_text(info, "WeaponInfo", ui::at(ui::kTopLeft, {0, -48}, {kViewWidth, 40}), kBodySize,
                    kSecondaryText);
     const Localization& loc = Localization::instance();
     for (std::string_view entry : texts::weapons::kInfo)
@@ -150,7 +151,7 @@ void build_arsenal_screen(World& w) {
                                         &upgrades.info3_Bar_Text};
     constexpr float kLabelWidth = 208, kBarWidth = 320, kBarHeight = 24;
     for (int i = 0; i < 3; ++i) {
-        const float y = -128 - 56 * float(i);
+        const float y = -136 - 56 * float(i);
         const std::string n = std::to_string(i + 1);
         *labels[std::size_t(i)] = panel_text(info, "StatLabel" + n,
                                              ui::at(ui::kTopLeft, {0, y}, {kLabelWidth, 40}),
@@ -174,7 +175,7 @@ void build_arsenal_screen(World& w) {
     // The two actions at the right: the price on the buy-or-upgrade button, then equip.
     GameObject& buy = animated(ui::make_button(
         canvas, "BuyButton", std::string_view(),
-        ui::at(ui::kTopRight, {-kEdge - 48, kPanelTop - 88}, {kPrimary.x, 96}), "ui/button"));
+        ui::at(ui::kTopRight, {-kEdge - 48, kPanelTop - 112}, {kPrimary.x, 96}), "ui/button"));
     kit::on_click(buy, upgrades, [](Upgrades& u) { u.BuyOrUpgradeWeapon(); });
     GameObject& cash_icon =
         ui::make_image(buy, "CashCostIcon", ui::at(ui::kLeft, {24, 0}, {32, 32}), "ui/icon_cash");
@@ -189,7 +190,7 @@ void build_arsenal_screen(World& w) {
 
     GameObject& equip = animated(ui::make_button(
         canvas, "EquipButton", std::string_view(),
-        ui::at(ui::kTopRight, {-kEdge - 48, kPanelTop - 208}, kPrimary), "ui/button_accent"));
+        ui::at(ui::kTopRight, {-kEdge - 48, kPanelTop - 224}, kPrimary), "ui/button_accent"));
     kit::on_click(equip, upgrades, [](Upgrades& u) { u.EquipWeapon(); });
     upgrades.equip_Weapon_Btn = Ref<Button>(equip.get_component<Button>());
     upgrades.Equip_text_component = panel_text(equip, "Label", ui::fill(8, 4, 8, 4), kButtonSize,
