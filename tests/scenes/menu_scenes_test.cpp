@@ -98,6 +98,16 @@ TEST_F(MenuScenes, EachScreenKeepsItsControlsInsideTheMarginsWithTextsFromTheTab
             if (!o.active_in_hierarchy()) return;
             auto* rect = o.get_component<eng::UiRect>();
             if (!rect) return;
+            // The weapons carousel's cards run past the margins inside their clipping view and
+            // show the catalogue's names; the weapon panel's texts are written by Upgrades.
+            bool carousel = false, weapon_panel = false;
+            for (eng::Transform* t = &o.transform(); t; t = t->parent()) {
+                const std::string& n = t->game_object().name();
+                carousel = carousel || n == "Carousel";
+                weapon_panel = weapon_panel || n == "WeaponPanel" || n == "BuyButton" ||
+                               n == "EquipButton";
+            }
+            if (carousel) return;
             const eng::Rect r = rect->screen_rect();
             const bool control = o.get_component<eng::Button>() != nullptr;
             auto* text = o.get_component<eng::Text>();
@@ -113,7 +123,8 @@ TEST_F(MenuScenes, EachScreenKeepsItsControlsInsideTheMarginsWithTextsFromTheTab
             const std::string parent =
                 o.transform().parent() ? o.transform().parent()->game_object().name() : "";
             if (o.name() == "CashText" || o.name() == "DiamondText" ||
-                o.name().rfind("Language_", 0) == 0 || parent.rfind("Language_", 0) == 0)
+                o.name().rfind("Language_", 0) == 0 || parent.rfind("Language_", 0) == 0 ||
+                weapon_panel)
                 return;
             auto* bound = o.get_component<eng::LocalizedText>();
             ASSERT_NE(bound, nullptr) << o.name() << ": \"" << text->text() << "\"";
