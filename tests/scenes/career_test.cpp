@@ -56,6 +56,16 @@ TEST_F(Career, WinsUpgradesAndWinsAgainWithTheWalletInStep) {
     go("ContinueButton", scene::kLevels);
     EXPECT_EQ(profile::get(keys::MyCash).value(), paid);
 
+    // The weapons screen opens on the equipped Flak 88: its first upgrade costs 50,000.
+    ASSERT_GE(paid, 50000) << "two wins pay for the upgrade";
+    go("ArsenalButton", scene::kArsenal);
+    ASSERT_TRUE(click_button("BuyButton"));
+    step();
+    paid -= 50000;
+    EXPECT_EQ(profile::get(keys::weapon_upgrade_level("Flak88Gun")), 1);
+    EXPECT_EQ(profile::get(keys::MyCash).value(), paid);
+    go("BackButton", scene::kLevels);
+
     const float power_before = profile::get(keys::enemy_current_power(*ids::nation_by_id("USA")));
     EXPECT_LT(power_before, 700000.0f) << "the USA's enemy power fell with the XP won";
     const float xp_before = profile::get(keys::CurrentExperience);
@@ -65,6 +75,7 @@ TEST_F(Career, WinsUpgradesAndWinsAgainWithTheWalletInStep) {
     EXPECT_LT(profile::get(keys::enemy_current_power(*ids::nation_by_id("USA"))), power_before);
     go("MenuButton", scene::kMenu);
     EXPECT_EQ(profile::get(keys::MyCash).value(), paid);
+    EXPECT_GT(profile::get(keys::TotalMissileHits), 0) << "the battles were fought";
 }
 
 }  // namespace
