@@ -33,7 +33,10 @@ Text& number(GameObject& parent, std::string name, const ui::Place& p, float siz
 // The chest is a UI image, so it opens (its art changes and the amount fades in) but does not
 // visibly wobble: the canvas ignores rotation and scale.
 void chest_panel(GameObject& canvas, PowerBar& bar) {
-    GameObject& panel = ui::make_panel(canvas, "ChestPanel", ui::fill(), {0, 0, 0, 0.7f});
+    GameObject& screen = ui::make_panel(canvas, "ChestPanel", ui::fill(), {0, 0, 0, 0.7f});
+    // An opaque card, so nothing of the screen shows through the texts.
+    GameObject& panel =
+        menu::card(screen, "ChestCard", ui::at(ui::kCenter, {0, 0}, {560, 464}), {}, "ui/card_solid");
     menu::label(panel, "ChestHeading", ui::at(ui::kCenter, {0, 168}, {800, 64}),
                 ui::Loc{texts::kPowerBar, tp::kChestHeading}, menu::kHeadingSize, true,
                 menu::kGold);
@@ -46,8 +49,8 @@ void chest_panel(GameObject& canvas, PowerBar& bar) {
     menu::label(panel, "ChestHint", ui::at(ui::kCenter, {0, -200}, {800, 32}),
                 ui::Loc{texts::kPowerBar, tp::kChestHint}, menu::kSmallSize, false,
                 menu::kSecondaryText);
-    panel.set_active(false);
-    bar.chest_and_particles = &panel;
+    screen.set_active(false);
+    bar.chest_and_particles = &screen;
     bar.reward_chest = chest.get_component<Image>();
     bar.reward_chest_open = "ui/chest_open";
     bar.reward_text = &amount;

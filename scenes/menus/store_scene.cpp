@@ -28,12 +28,12 @@ namespace {
 constexpr int kAdDiamonds = 115;
 
 constexpr float kCardWidth = (1280 - 3 * kEdge) / 2;  // two cards a row, 32 px apart
-constexpr float kOffersTop = 128, kOffersHeight = 216;
+constexpr float kOffersTop = 128, kOffersHeight = 232;
 constexpr float kShopsTop = kOffersTop + kOffersHeight + 24;
 constexpr float kShopsHeight = 720 - kEdge - kShopsTop;
 constexpr float kPad = 24;
 constexpr float kHeadingBottom = 24 + 44 + 8;  // under the card's heading
-constexpr Vec2 kPicture{176, 128};
+constexpr Vec2 kPicture{176, 112};
 constexpr Vec2 kPriceIcon{40, 40};
 
 // A bold label its component draws (numbers: not from the tables).
@@ -105,7 +105,7 @@ void offers(GameObject& canvas, StoreManager& store) {
           kBodySize, true, kGold);
     GameObject& convert = primary_button(exchange, "ExchangeButton",
                                          ui::Loc{texts::kStore, tst::kExchange},
-                                         ui::at(ui::kBottom, {0, kPad}, kSecondary));
+                                         ui::at(ui::kBottom, {0, kPad}, kPrimary));
     kit::on_click(convert, store, [](StoreManager& m) { m.ConvertDiamondToCash(); });
 
     GameObject& ad = offer_card(canvas, "AdOffer", 2 * kEdge + kCardWidth, tst::kAdHeading);
@@ -115,7 +115,7 @@ void offers(GameObject& canvas, StoreManager& store) {
           kBodySize, true, kDiamondCyan);
     GameObject& watch = secondary_button(ad, "WatchAdButton",
                                          ui::Loc{texts::kStore, tst::kWatchAd},
-                                         ui::at(ui::kBottom, {0, kPad}, kSecondary));
+                                         ui::at(ui::kBottom, {0, kPad}, kPrimary));
     store.AD_text_component = ui::label_of(watch);
     kit::on_click(watch, store, [](StoreManager& m) { m.WatchVideo(); });
 }
@@ -126,10 +126,10 @@ void turret_shop(World& w, GameObject& canvas) {
     kit::icon(shop, "TurretPicture", ui::at(ui::kTopLeft, {kPad, -kHeadingBottom}, kPicture),
               "battle/centurion_base");
     const float text_left = kPad + kPicture.x + kPad;
-    label(shop, "RoundsLabel", ui::at(ui::kTopLeft, {text_left, -kHeadingBottom - 96}, {160, 32}),
+    label(shop, "RoundsLabel", ui::at(ui::kTopLeft, {text_left, -kHeadingBottom - 84}, {160, 32}),
           ui::Loc{texts::kStore, tst::kRounds}, kBodySize, true, Color::white(), HAlign::Left);
     Text& rounds = number(shop, "AmmoText",
-                          ui::at(ui::kTopLeft, {text_left + 168, -kHeadingBottom - 96}, {160, 32}),
+                          ui::at(ui::kTopLeft, {text_left + 168, -kHeadingBottom - 84}, {160, 32}),
                           kBodySize, kGold, HAlign::Left);
     const PriceButton buy = price_button(shop, "TurretBuyButton", "ui/icon_diamond");
     auto& turret = w.create("CenturionManager").add_component<CenturionManager>();
