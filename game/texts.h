@@ -127,7 +127,28 @@ inline constexpr std::string_view kStore = "sceneStore";
 namespace store {
 inline constexpr std::string_view kWatchAd = "sceneStore_Watch_AD";
 inline constexpr std::string_view kNoInternet = "sceneStore_No_internet";
+inline constexpr std::string_view kExchangeHeading = "exchangeHeading";
+inline constexpr std::string_view kExchangeRate = "exchangeRate";  // {diamonds} {cash}
+inline constexpr std::string_view kExchange = "exchange";
+inline constexpr std::string_view kAdHeading = "adHeading";
+inline constexpr std::string_view kAdReward = "adReward";  // {diamonds}
+inline constexpr std::string_view kTurretHeading = "turretHeading";
+inline constexpr std::string_view kTurretInfo = "turretInfo";
+inline constexpr std::string_view kRounds = "rounds";
+inline constexpr std::string_view kLaserHeading = "laserHeading";
+inline constexpr std::string_view kLaserInfo = "laserInfo";
 }  // namespace store
+
+// --- the enemy power bars of the level-select screens and the Rage menu, and their chest ---
+inline constexpr std::string_view kPowerBar = "powerBar";
+namespace power_bar {
+inline constexpr std::string_view kEnemyPower = "enemyPower";
+inline constexpr std::string_view kRagePower = "ragePower";
+inline constexpr std::string_view kCombatReport = "combatReport";
+inline constexpr std::string_view kReportBeforeServer = "reportBeforeServer";
+inline constexpr std::string_view kChestHeading = "chestHeading";
+inline constexpr std::string_view kChestHint = "chestHint";
+}  // namespace power_bar
 
 // --- the experience bar of the menu screens and its level-up reward panel ---
 inline constexpr std::string_view kExperienceBar = "experienceBar";
@@ -298,6 +319,22 @@ inline constexpr auto kUsed = std::to_array<Entry>({
     {kWeapons, weapons::kInfo[26]},
     {kStore, store::kWatchAd},
     {kStore, store::kNoInternet},
+    {kStore, store::kExchangeHeading},
+    {kStore, store::kExchangeRate},
+    {kStore, store::kExchange},
+    {kStore, store::kAdHeading},
+    {kStore, store::kAdReward},
+    {kStore, store::kTurretHeading},
+    {kStore, store::kTurretInfo},
+    {kStore, store::kRounds},
+    {kStore, store::kLaserHeading},
+    {kStore, store::kLaserInfo},
+    {kPowerBar, power_bar::kEnemyPower},
+    {kPowerBar, power_bar::kRagePower},
+    {kPowerBar, power_bar::kCombatReport},
+    {kPowerBar, power_bar::kReportBeforeServer},
+    {kPowerBar, power_bar::kChestHeading},
+    {kPowerBar, power_bar::kChestHint},
     {kExperienceBar, experience_bar::kLevel},
     {kExperienceBar, experience_bar::kExperience},
     {kExperienceBar, experience_bar::kLevelUp},

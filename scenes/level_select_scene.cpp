@@ -15,6 +15,7 @@
 #include "scenes/kit/menu_extras.h"
 #include "scenes/kit/menu_kit.h"
 #include "scenes/kit/scene_kit.h"
+#include "scenes/power_bar_panel.h"
 
 namespace scenes {
 
@@ -34,6 +35,10 @@ constexpr float kBoostersTop = 424;
 constexpr float kBriefingHeight = 184;
 constexpr float kTypingSpeed = 0.03f;  // game seconds a letter
 constexpr Vec2 kNotice{640, 144};
+// The enemy power bar in the top right, between the title and the edge, over the first row's
+// right end when its combat report shows.
+constexpr Vec2 kPowerBlock{256, 64};
+constexpr Vec2 kCombatReport{384, 136};
 
 // A button that its screen's component locks (a level beyond the levels reached, the doubling
 // until the last one was used in a battle) wears the grey art, and its lock where it has one. The components lock in
@@ -175,10 +180,12 @@ void build_level_select(World& w) {
     // buttons' lock badges and the briefing, it has locked before they look and before the first
     // letter is typed.
     const BindLevel bind = kSelects[nation](w.create("LevelSelect"));
-    // The top right stays free for the nation's enemy power bar.
     level_buttons(*s.canvas, bind);
     boosters& ads = boosters_row(w, *s.canvas);
     if (const auto* sentences = briefing_of(n.id)) briefing(w, *s.canvas, *sentences);
+    // Over the levels: its report and its chest cover them when they show.
+    power_bar_panel(w, *s.canvas, ui::at(ui::kTopRight, {-menu::kEdge, -menu::kEdge}, kPowerBlock),
+                    kCombatReport, texts::power_bar::kEnemyPower);
     ad_notice(*s.canvas, ads);
 }
 

@@ -1,5 +1,5 @@
-// 14 "Rage Mode": the Rage menu. The Rage battle starts from the foot of the left column; the
-// column above is kept for the Rage power bar and the right half for the weekly ranking.
+// 14 "Rage Mode": the Rage menu. The left column holds the Rage power bar with its combat report
+// and, at its foot, the start of the Rage battle; the right half is kept for the weekly ranking.
 #include "campaign/navigation/levels_control.h"
 #include "campaign/navigation/mainmenuplay.h"
 #include "engine/core/world.h"
@@ -7,6 +7,7 @@
 #include "scenes/kit/menu_kit.h"
 #include "scenes/kit/scene_kit.h"
 #include "scenes/menus/menu_scenes.h"
+#include "scenes/power_bar_panel.h"
 
 namespace scenes::menus {
 
@@ -25,6 +26,9 @@ void build_rage_mode(World& w) {
         ui::at(ui::kBottomLeft, {kEdge + kColumnWidth / 2, kEdge}, kBigPlay, {0.5f, 0}),
         kHeadingSize);
     kit::on_click(start, levels, [](LevelsControl& c) { c.Rage(); });
+    // Last: its chest covers the screen.
+    power_bar_panel(w, *s.canvas, ui::at(ui::kTopLeft, {kEdge, -128}, {kColumnWidth, 64}),
+                    {kColumnWidth, 144}, texts::power_bar::kRagePower);
 }
 
 }  // namespace scenes::menus

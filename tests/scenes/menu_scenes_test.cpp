@@ -122,7 +122,9 @@ TEST_F(MenuScenes, EachScreenKeepsItsControlsInsideTheMarginsWithTextsFromTheTab
             // Numbers the wallet draws and the languages' own names are not in the tables.
             const std::string parent =
                 o.transform().parent() ? o.transform().parent()->game_object().name() : "";
-            if (o.name() == "CashText" || o.name() == "DiamondText" ||
+            // So are the prices, rounds and power that the shops and the power bar draw.
+            if (o.name() == "CashText" || o.name() == "DiamondText" || o.name() == "BuyText" ||
+                o.name() == "AmmoText" || o.name() == "PowerText" || o.name() == "RewardText" ||
                 o.name().rfind("Language_", 0) == 0 || parent.rfind("Language_", 0) == 0 ||
                 weapon_panel)
                 return;
