@@ -80,8 +80,9 @@ Image& bar(GameObject& parent, std::string name, const ui::Place& p) {
 
 Text& value(GameObject& parent, std::string name, const ui::Place& p, Color color, HAlign align,
             bool bold) {
-    Text& t = *ui::make_text(parent, std::move(name), p, std::string_view(), kBodySize, color, align)
-                   .get_component<Text>();
+    Text& t =
+        *ui::make_text(parent, std::move(name), p, std::string_view(), kBodySize, color, align)
+             .get_component<Text>();
     t.bold = bold;
     return t;
 }
@@ -95,8 +96,8 @@ XPLevelUpRewardManager& reward_panel(World& w) {
         .get_component<Image>()
         ->raycast_target = false;
 
-    GameObject& chest_obj =
-        ui::make_image(panel, "RewardChest", ui::at(ui::kCenter, kChestAt, kChestSize), "ui/xp_chest");
+    GameObject& chest_obj = ui::make_image(
+        panel, "RewardChest", ui::at(ui::kCenter, kChestAt, kChestSize), "ui/xp_chest");
     Image& chest = *chest_obj.get_component<Image>();
     chest.raycast_target = false;
     chest.set_alpha(0);  // ChestShow draws it, turned as it wobbles
@@ -169,8 +170,8 @@ XPLevelUpRewardManager& reward_panel(World& w) {
 
 // The level, alternating with the XP, and its bar, under the title.
 void experience_bar(World& w, GameObject& canvas) {
-    GameObject& row =
-        ui::make_group(canvas, "ExperienceRow", ui::at(ui::kTopLeft, {kRightX, -128}, {kRightWidth, 48}));
+    GameObject& row = ui::make_group(canvas, "ExperienceRow",
+                                     ui::at(ui::kTopLeft, {kRightX, -128}, {kRightWidth, 48}));
     kit::icon(row, "XPIcon", ui::at(ui::kLeft, {0, 0}, {48, 48}), "ui/icon_xp");
     Text& level = value(row, "LevelText", ui::at(ui::kLeft, {56, 0}, {240, 48}), Color::white(),
                         HAlign::Left, true);
@@ -226,8 +227,9 @@ void mission_board(World& w, Screen& s) {
             {0, 0, 0, 0.3f});
 
         // The description follows the mission's kind and the language.
-        Text& description = value(row, "Description" + n, ui::at(ui::kTopLeft, {16, -12}, {row_width - 32, 36}),
-                                  Color::white(), HAlign::Left, false);
+        Text& description =
+            value(row, "Description" + n, ui::at(ui::kTopLeft, {16, -12}, {row_width - 32, 36}),
+                  Color::white(), HAlign::Left, false);
         auto& loc = description.game_object().add_component<MissionLocalization>();
         loc.text_component = &description;
 
@@ -243,10 +245,13 @@ void mission_board(World& w, Screen& s) {
         kit::on_click(claim, missions, [fn = slot.claim_reward](MissionManager& m) { (m.*fn)(); });
         claim.set_active(false);
 
-        Text& score = value(row, "Score" + n, ui::at(ui::kTopLeft, {232, -60}, {128, 56}),
-                            kSecondaryText, HAlign::Left, false);
-        Text& reward = value(row, "Reward" + n, ui::at(ui::kTopLeft, {360, -60}, {104, 56}), kGold,
-                             HAlign::Right, true);
+        // Numbers only: the board writes them.
+        Text& score = value(row, "MissionScore" + n,
+                            ui::at(ui::kTopLeft, {232, -60}, {128, 56}), kSecondaryText,
+                            HAlign::Left, false);
+        Text& reward = value(row, "MissionReward" + n,
+                             ui::at(ui::kTopLeft, {360, -60}, {104, 56}), kGold, HAlign::Right,
+                             true);
         GameObject& icon = ui::make_image(row, "RewardIcon" + n,
                                           ui::at(ui::kTopLeft, {472, -68}, {40, 40}));
         icon.get_component<Image>()->raycast_target = false;

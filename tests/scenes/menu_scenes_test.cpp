@@ -109,10 +109,12 @@ TEST_F(MenuScenes, EachScreenKeepsItsControlsInsideTheMarginsWithTextsFromTheTab
                 EXPECT_LE(r.y + r.h, 720 - 32 + 0.5f) << o.name();
             }
             if (!text || text->text().empty()) return;
-            // Numbers the wallet draws and the languages' own names are not in the tables.
+            // Numbers the wallet and the mission board draw and the languages' own names are
+            // not in the tables.
             const std::string parent =
                 o.transform().parent() ? o.transform().parent()->game_object().name() : "";
             if (o.name() == "CashText" || o.name() == "DiamondText" ||
+                o.name().rfind("MissionScore", 0) == 0 || o.name().rfind("MissionReward", 0) == 0 ||
                 o.name().rfind("Language_", 0) == 0 || parent.rfind("Language_", 0) == 0)
                 return;
             auto* bound = o.get_component<eng::LocalizedText>();
