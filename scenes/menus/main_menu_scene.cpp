@@ -64,11 +64,12 @@ constexpr float kRightWidth = 1280 - kEdge - kRightX;
 
 // The chest panel's canvas is drawn over the menu's; the glow, the chest and the burst over it.
 constexpr int kChestCanvasOrder = 10, kGlowOrder = 11, kChestOrder = 12, kBurstOrder = 13;
-constexpr Vec2 kChestAt{0, -24}, kChestSize{192, 192};      // from the screen's centre
-constexpr Vec2 kRewardTextAt{0, 152}, kRewardTextSize{720, 160};
+// From the screen's centre; the text rises 45 px and grows, still clear of the title.
+constexpr Vec2 kChestAt{0, -72}, kChestSize{192, 192};
+constexpr Vec2 kRewardTextAt{0, 96}, kRewardTextSize{720, 160};
 constexpr float kRewardTextFont = 18;  // it grows 3.5 times when the chest opens
 
-// A rounded track with a gold fill over it; returns the fill.
+// A rounded track with its gold fill over it; returns the fill.
 Image& bar(GameObject& parent, std::string name, const ui::Place& p) {
     GameObject& track = ui::make_image(parent, std::move(name), p, "ui/ammo_bar_bg");
     Image& fill = *ui::make_image(track, "Fill", ui::fill(3, 3, 3, 3), "ui/ammo_bar_fill")
@@ -176,7 +177,6 @@ void experience_bar(World& w, GameObject& canvas) {
     Text& level = value(row, "LevelText", ui::at(ui::kLeft, {56, 0}, {240, 48}), Color::white(),
                         HAlign::Left, true);
     Image& fill = bar(row, "ExperienceBar", ui::at(ui::kRight, {0, 0}, {kRightWidth - 312, 24}));
-    fill.color = kGold;
 
     auto& xp = w.create("ExperienceBar").add_component<ExperienceBar>();
     xp.Experiencebar = &fill;
@@ -236,7 +236,6 @@ void mission_board(World& w, Screen& s) {
         GameObject& container =
             ui::make_group(row, "TaskBar" + n, ui::at(ui::kTopLeft, {16, -60}, {200, 56}));
         Image& fill = bar(container, "Track", ui::at(ui::kLeft, {0, 0}, {200, 24}));
-        fill.color = kAccent;
 
         GameObject& claim = primary_button(row, "ClaimButton" + n,
                                            ui::Loc{texts::kMenu, texts::menu::kClaim},
