@@ -1,7 +1,9 @@
 #include "scenes/kit/chest_show.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "campaign/experience/reward_chest.h"
 #include "engine/core/draw_bridge.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -9,10 +11,11 @@
 #include "engine/core/ui/ui_rect.h"
 
 void ChestShow::take_text_base() {
+    if (eng::Image* c = chest.get()) chest_rect_ = c->game_object().get_component<eng::UiRect>();
     eng::Text* t = text.get();
     if (!t) return;
-    if (auto* rect = t->game_object().get_component<eng::UiRect>())
-        text_position_ = rect->anchored_position;
+    text_rect_ = t->game_object().get_component<eng::UiRect>();
+    if (eng::UiRect* rect = text_rect_.get()) text_position_ = rect->anchored_position;
     text_font_ = t->font_size;
     has_base_ = true;
 }
@@ -21,17 +24,20 @@ void ChestShow::update() {
     eng::Text* t = text.get();
     if (!t || !has_base_) return;
     const eng::Transform& tf = t->transform();
-    const float rise = tf.local_position().y * kPixelsPerUnit;
-    const float grow = tf.local_scale().x;
-    if (auto* rect = t->game_object().get_component<eng::UiRect>())
+    // Rewards one frame after another (XP for several levels) each add their jump to the text's
+    // transform; it is shown at most one jump high and large, so it stays on the screen.
+    const float rise =
+        std::clamp(tf.local_position().y, 0.0f, reward_chest::kTextRise) * kPixelsPerUnit;
+    const float grow = std::clamp(tf.local_scale().x, 1.0f, 1.0f + reward_chest::kTextGrowth);
+    if (eng::UiRect* rect = text_rect_.get())
         rect->anchored_position = {text_position_.x, text_position_.y + rise};
-    t->font_size = text_font_ * (grow > 0 ? grow : 1);
+    t->font_size = text_font_ * grow;
 }
 
 void ChestShow::draw(eng::DrawContext& ctx) {
     eng::Image* c = chest.get();
     if (!ctx.device || !c || c->sprite().empty()) return;
-    auto* rect = c->game_object().get_component<eng::UiRect>();
+    eng::UiRect* rect = chest_rect_.get();
     if (!rect) return;
     // A new sprite (the opened chest) is looked up again.
     if (c->sprite() != drawn_name_) {

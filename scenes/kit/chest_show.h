@@ -27,7 +27,7 @@ public:
     eng::Ref<eng::Image> chest;
     eng::Ref<eng::Text> text;
 
-    // The text's place and size as built, before any tween.
+    // The text's place and size as built, before any tween, and both rectangles.
     void take_text_base();
 
     bool world_bounds(eng::Rect&) const override { return false; }
@@ -35,6 +35,7 @@ public:
     void update() override;
 
 private:
+    eng::Ref<eng::UiRect> chest_rect_, text_rect_;
     eng::Vec2 text_position_{};
     float text_font_ = 0;
     bool has_base_ = false;

@@ -128,6 +128,25 @@ TEST_F(MenuProgress, EnoughXpOpensTheChestAndPaysItsDiamondsOnce) {
     EXPECT_EQ(profile::get(keys::PlayerLevel), 2);
 }
 
+TEST_F(MenuProgress, XpForTwoLevelsPaysBothAndTheirTextStaysOnTheScreen) {
+    caught_up();
+    profile::set(keys::CurrentExperience, 100000.0f);
+    open_menu();
+    step(2);
+    EXPECT_EQ(profile::get(keys::PlayerLevel), 3);
+    EXPECT_EQ(profile::get(keys::Diamond), 40 + 60);
+    EXPECT_EQ(text("RewardText"), "Level Up!\n60 Diamonds");
+
+    // Both rewards tween the text up and larger; it is shown one jump high and large.
+    step_seconds(3.5f);
+    eng::GameObject* reward = world().find("RewardText");
+    ASSERT_NE(reward, nullptr);
+    EXPECT_FLOAT_EQ(reward->get_component<eng::Text>()->font_size, 18 * 3.5f);
+    const eng::Rect r = reward->get_component<eng::UiRect>()->screen_rect();
+    EXPECT_GE(r.y, 32);
+    EXPECT_GE(r.x, 32);
+}
+
 TEST_F(MenuProgress, ACompleteMissionPaysByAClickAndTheNextOneMovesUp) {
     caught_up();
     open_menu();
