@@ -186,6 +186,8 @@ inline constexpr std::string_view kPlay = "play";
 inline constexpr std::string_view kQuit = "quit";
 inline constexpr std::string_view kHintHeading = "hintHeading";
 inline constexpr std::array<std::string_view, 4> kHints = {"hint1", "hint2", "hint3", "hint4"};
+inline constexpr std::string_view kMissions = "missions";  // the mission board's heading
+inline constexpr std::string_view kClaim = "claim";        // a complete mission's button
 }  // namespace menu
 
 // --- the nation select ---
@@ -358,6 +360,8 @@ inline constexpr auto kUsed = std::to_array<Entry>({
     {kMenu, menu::kHints[1]},
     {kMenu, menu::kHints[2]},
     {kMenu, menu::kHints[3]},
+    {kMenu, menu::kMissions},
+    {kMenu, menu::kClaim},
     {kNations, nations::kTitle},
     {kNations, nations::kNames[0]},
     {kNations, nations::kNames[1]},

@@ -9,6 +9,7 @@
 
 #include "battle/director/gm.h"
 #include "campaign/experience/experience_bar.h"
+#include "campaign/missions/mission_manager.h"
 #include "engine/prefs/pref_store.h"
 #include "game/ids.h"
 #include "game/profile.h"
@@ -76,6 +77,13 @@ TEST_F(Career, WinsUpgradesAndWinsAgainWithTheWalletInStep) {
     go("MenuButton", scene::kMenu);
     EXPECT_EQ(profile::get(keys::MyCash).value(), paid);
     EXPECT_GT(profile::get(keys::TotalMissileHits), 0) << "the battles were fought";
+
+    // The board opened with the menu counted the kills of the missions it shows (the first three
+    // of the queue).
+    int counted = 0;
+    for (std::size_t i = 0; i < 3 && i < MissionManager::missions.size(); ++i)
+        counted += MissionManager::missions[i].current_score;
+    EXPECT_GT(counted, 0);
 }
 
 }  // namespace

@@ -119,14 +119,16 @@ TEST_F(MenuScenes, EachScreenKeepsItsControlsInsideTheMarginsWithTextsFromTheTab
                 EXPECT_LE(r.y + r.h, 720 - 32 + 0.5f) << o.name();
             }
             if (!text || text->text().empty()) return;
-            // Numbers the wallet draws and the languages' own names are not in the tables.
+            // Numbers the wallet and the mission board draw and the languages' own names are
+            // not in the tables.
             const std::string parent =
                 o.transform().parent() ? o.transform().parent()->game_object().name() : "";
-            // So are the prices, rounds and power that the shops and the power bar draw.
+            // So are the prices, rounds, power and mission numbers that the screens draw.
+            const auto starts = [&](const char* prefix) { return o.name().rfind(prefix, 0) == 0; };
             if (o.name() == "CashText" || o.name() == "DiamondText" || o.name() == "BuyText" ||
                 o.name() == "AmmoText" || o.name() == "PowerText" || o.name() == "RewardText" ||
-                o.name().rfind("Language_", 0) == 0 || parent.rfind("Language_", 0) == 0 ||
-                weapon_panel)
+                starts("MissionScore") || starts("MissionReward") || starts("Language_") ||
+                parent.rfind("Language_", 0) == 0 || weapon_panel)
                 return;
             auto* bound = o.get_component<eng::LocalizedText>();
             ASSERT_NE(bound, nullptr) << o.name() << ": \"" << text->text() << "\"";
