@@ -69,10 +69,13 @@ TEST_F(Career, WinsUpgradesAndWinsAgainWithTheWalletInStep) {
 
     const float power_before = profile::get(keys::enemy_current_power(*ids::nation_by_id("USA")));
     EXPECT_LT(power_before, 700000.0f) << "the USA's enemy power fell with the XP won";
+    const int level_before = profile::get(keys::PlayerLevel);
     const float xp_before = profile::get(keys::CurrentExperience);
-    EXPECT_GT(xp_before + float(profile::get(keys::PlayerLevel) - 1) * 20000.0f, 0.0f);
 
     win_usa_level(3);
+    // The battle's XP was booked: more XP toward the level, or a level more.
+    EXPECT_TRUE(profile::get(keys::PlayerLevel) > level_before ||
+                profile::get(keys::CurrentExperience) > xp_before);
     EXPECT_LT(profile::get(keys::enemy_current_power(*ids::nation_by_id("USA"))), power_before);
     go("MenuButton", scene::kMenu);
     EXPECT_EQ(profile::get(keys::MyCash).value(), paid);
