@@ -272,13 +272,12 @@ void build_main_menu(World& w) {
     ExperienceBar::LoadWorkingCopies();
     // The event hub stays for the rest of the run, so screens outside battles can subscribe.
     w.create("EventManager").add_component<EventManager>();
-    // The wallet starts here, before anything can pay: it also moves an old install's cash.
-    w.create("Gmaster").add_component<Gmaster>();
-
     Screen s = build_screen(w);
     jet(w);
     GameObject& canvas = *s.canvas;
-    top_bar(s, ui::Loc{texts::kMenu, texts::menu::kTitle}, nullptr, false);
+    // The wallet is shown where the mission claims pay into it; its Gmaster also moves an old
+    // install's cash, before anything can pay.
+    top_bar(s, ui::Loc{texts::kMenu, texts::menu::kTitle}, nullptr, true);
 
     GameObject& hints = icon_button(canvas, "HintButton", "ui/icon_help",
                                     ui::at(ui::kTopLeft, {kEdge, -kEdge}, kIcon));
