@@ -79,9 +79,7 @@ void BM_ArsenalCarouselDrag(benchmark::State& state) {
     }
     state.counters["reached_last_and_back"] = reached_last && reached_first ? 1 : 0;
     state.counters["frames"] = double(frame_ms.size());
-    state.counters["median_ms"] = bench::percentile(frame_ms, 0.5);
-    state.counters["p99_ms"] = bench::percentile(frame_ms, 0.99);
-    state.counters["max_ms"] = *std::max_element(frame_ms.begin(), frame_ms.end());
+    bench::report_frames(state, frame_ms);
 }
 BENCHMARK(BM_ArsenalCarouselDrag)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -71,9 +71,7 @@ void BM_BusiestBattleFrame(benchmark::State& state) {
         }
         eng::prefs().close();
     }
-    state.counters["median_ms"] = bench::percentile(frame_ms, 0.5);
-    state.counters["p99_ms"] = bench::percentile(frame_ms, 0.99);
-    state.counters["max_ms"] = *std::max_element(frame_ms.begin(), frame_ms.end());
+    bench::report_frames(state, frame_ms);
     state.counters["peak_objects"] = double(peak_objects);
     state.counters["frames"] = double(frame_ms.size());
     state.counters["rounds_fired"] = double(shots);

@@ -1,6 +1,8 @@
 #pragma once
 // What the benchmarks report of a run of frame times: the median, the 99th percentile and the
 // worst, not only the mean, since spikes come from bursts of creation and destruction.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <vector>
@@ -13,6 +15,14 @@ inline double percentile(std::vector<double>& samples, double p) {
     std::size_t k = std::min(samples.size() - 1, std::size_t(p * double(samples.size() - 1)));
     std::nth_element(samples.begin(), samples.begin() + std::ptrdiff_t(k), samples.end());
     return samples[k];
+}
+
+// The frame times' median, 99th percentile and worst as the benchmark's counters (milliseconds).
+inline void report_frames(benchmark::State& state, std::vector<double>& frame_ms) {
+    if (frame_ms.empty()) return;
+    state.counters["median_ms"] = percentile(frame_ms, 0.5);
+    state.counters["p99_ms"] = percentile(frame_ms, 0.99);
+    state.counters["max_ms"] = *std::max_element(frame_ms.begin(), frame_ms.end());
 }
 
 }  // namespace bench

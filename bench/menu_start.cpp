@@ -100,9 +100,7 @@ void BM_MenuFrameLogic(benchmark::State& state) {
         }
         eng::prefs().close();
     }
-    state.counters["median_ms"] = bench::percentile(frame_ms, 0.5);
-    state.counters["p99_ms"] = bench::percentile(frame_ms, 0.99);
-    state.counters["max_ms"] = *std::max_element(frame_ms.begin(), frame_ms.end());
+    bench::report_frames(state, frame_ms);
 }
 BENCHMARK(BM_MenuFrameLogic)->Unit(benchmark::kMillisecond)->Iterations(1);
 
