@@ -1,8 +1,8 @@
 #include "scenes/battle_sound.h"
 
 #include "campaign/sound/background_music_player.h"
-#include "campaign/sound/music.h"
 #include "engine/core/world.h"
+#include "scenes/kit/menu_kit.h"
 #include "scenes/kit/scene_kit.h"
 
 namespace scenes {
@@ -10,7 +10,9 @@ namespace scenes {
 using namespace eng;
 
 void build_battle_sound(World& w) {
-    w.create("GameSound").add_component<GameSound>();
+    // The stored sound switch, and the click sounds with the mainmenuplay that finds them, as on
+    // every screen with buttons; the menu music stays out of battles.
+    menu::add_menu_wiring(w, {.game_sound = true, .menu_music = false});
 
     // Three war sounds, one drawn per battle: a siren over the city, a jet passing high, or a
     // helicopter that keeps circling.
