@@ -5,6 +5,7 @@
 #include "campaign/power/power_bar.h"
 #include "engine/core/world.h"
 #include "game/texts.h"
+#include "scenes/kit/chest_show.h"
 #include "scenes/kit/menu_kit.h"
 #include "scenes/kit/scene_kit.h"
 
@@ -18,7 +19,9 @@ namespace {
 constexpr float kLineHeight = 28;
 constexpr float kBarTop = 36;
 constexpr float kBarHeight = 24;
-constexpr Vec2 kChest{240, 200};
+constexpr Vec2 kChest{216, 180};
+constexpr float kRewardTextFont = 18;  // it grows 3.5 times when the chest opens
+constexpr int kChestOrder = 1;         // over the screen's canvas, where the panel lies
 
 // A bold label its component draws (numbers: not from the tables).
 Text& number(GameObject& parent, std::string name, const ui::Place& p, float size, Color color,
@@ -30,8 +33,7 @@ Text& number(GameObject& parent, std::string name, const ui::Place& p, float siz
 }
 
 // Over the whole canvas: the dimmed screen, the heading, the chest and the diamonds it holds.
-// The chest is a UI image, so it opens (its art changes and the amount fades in) but does not
-// visibly wobble: the canvas ignores rotation and scale.
+// The chest's wobble and the amount's jump are drawn by ChestShow, as on the main menu.
 void chest_panel(GameObject& canvas, PowerBar& bar) {
     GameObject& screen = ui::make_panel(canvas, "ChestPanel", ui::fill(), {0, 0, 0, 0.7f});
     // An opaque card, so nothing of the screen shows through the texts.
@@ -40,15 +42,22 @@ void chest_panel(GameObject& canvas, PowerBar& bar) {
     menu::label(panel, "ChestHeading", ui::at(ui::kCenter, {0, 168}, {800, 64}),
                 ui::Loc{texts::kPowerBar, tp::kChestHeading}, menu::kHeadingSize, true,
                 menu::kGold);
-    GameObject& chest = ui::make_image(panel, "RewardChest", ui::at(ui::kCenter, {0, 24}, kChest),
+    GameObject& chest = ui::make_image(panel, "RewardChest", ui::at(ui::kCenter, {0, 40}, kChest),
                                        "ui/chest_closed");
-    chest.get_component<Image>()->raycast_target = false;
+    Image& chest_img = *chest.get_component<Image>();
+    chest_img.raycast_target = false;
+    chest_img.set_alpha(0);  // ChestShow draws it, turned as it wobbles
     kit::sound(chest, "coins");
-    Text& amount = number(panel, "RewardText", ui::at(ui::kCenter, {0, -120}, {400, 64}),
-                          menu::kTitleSize, menu::kDiamondCyan);
+    Text& amount = number(panel, "RewardText", ui::at(ui::kCenter, {0, -140}, {400, 64}),
+                          kRewardTextFont, menu::kDiamondCyan);
     menu::label(panel, "ChestHint", ui::at(ui::kCenter, {0, -200}, {800, 32}),
                 ui::Loc{texts::kPowerBar, tp::kChestHint}, menu::kSmallSize, false,
                 menu::kSecondaryText);
+    auto& show = screen.add_component<ChestShow>();
+    show.sorting_order = kChestOrder;
+    show.chest = &chest_img;
+    show.text = &amount;
+    show.take_text_base();
     screen.set_active(false);
     bar.chest_and_particles = &screen;
     bar.reward_chest = chest.get_component<Image>();

@@ -31,6 +31,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "tests/fixtures/headless.h"
+#include "tests/campaign/click_sound.h"
 
 namespace {
 
@@ -60,10 +61,7 @@ protected:
     // Builds a scene with the click sound and whatever `fill` adds, and starts it.
     void start_scene(std::function<void(eng::World&)> fill) {
         world().scenes().add(kScene, "Settings", [fill](eng::World& w) {
-            GameObject& click = w.create("Click");
-            click.set_tag("buttonSound1");
-            click.add_component<eng::AudioSource>("click");
-            mainmenuplay::buttonSound1 = click;
+            ordinary_click(w);
             fill(w);
         });
         load_scene(kScene);

@@ -19,6 +19,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "tests/fixtures/headless.h"
+#include "tests/campaign/click_sound.h"
 
 namespace {
 
@@ -43,10 +44,7 @@ protected:
     // A scene with the click sound and whatever `fill` adds.
     void add_scene(int index, std::string name, std::function<void(eng::World&)> fill) {
         world().scenes().add(index, std::move(name), [fill](eng::World& w) {
-            GameObject& click = w.create("Click");
-            click.set_tag("buttonSound1");
-            click.add_component<AudioSource>("click");
-            mainmenuplay::buttonSound1 = click;
+            ordinary_click(w);
             if (fill) fill(w);
         });
     }

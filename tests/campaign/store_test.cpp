@@ -17,6 +17,7 @@
 #include "game/profile.h"
 #include "services/service_entry_points.h"
 #include "tests/fixtures/headless.h"
+#include "tests/campaign/click_sound.h"
 
 namespace {
 
@@ -35,10 +36,7 @@ protected:
     // The store with both shops, on the profile as the test stored it.
     void open() {
         world().scenes().add(kScene, "Store", [this](eng::World& w) {
-            GameObject& click = w.create("Click");
-            click.set_tag("buttonSound1");
-            click.add_component<eng::AudioSource>("click").play_on_awake = false;
-            mainmenuplay::buttonSound1 = click;
+            ordinary_click(w);
 
             GameObject& canvas = ui::make_canvas(w, "Canvas");
             auto text = [&](const char* name) {

@@ -17,6 +17,7 @@
 #include "engine/prefs/pref_store.h"
 #include "game/profile.h"
 #include "tests/fixtures/headless.h"
+#include "tests/campaign/click_sound.h"
 
 namespace {
 
@@ -31,10 +32,7 @@ protected:
     // The screen on the profile as the test stored it, with `weapon` selected.
     void open(std::string_view weapon) {
         world().scenes().add(kScene, "Arsenal", [this](eng::World& w) {
-            GameObject& click = w.create("Click");
-            click.set_tag("buttonSound1");
-            click.add_component<eng::AudioSource>("click").play_on_awake = false;
-            mainmenuplay::buttonSound1 = click;
+            ordinary_click(w);
 
             GameObject& canvas = ui::make_canvas(w, "Canvas");
             auto text = [&](const char* name) {
