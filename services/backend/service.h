@@ -1,0 +1,78 @@
+#pragma once
+// The game-services core: accounts, saved games, score boards and achievement steps on one SQLite
+// file. The same core answers in-process (the game's default, on a file in the data folder) and
+// behind the air-defence-services server; both speak the requests below, so the game's clients
+// have one protocol and two transports.
+//
+// Every body is a JSON object (requests and answers); an answer that is not 2xx carries
+// {"error": "<plain text>"}. Anything of an account needs the token from its sign-in
+// (Request::token; over HTTP the header "Authorization: Bearer <token>").
+//
+//   POST /v1/accounts/anonymous  {}                               -> {"player_id","name","token"}
+//   POST /v1/accounts/sign-in    {"name","password"}              -> {"player_id","name","token"}
+//        a known name needs its password (401 otherwise); a new name creates the account, or
+//        claims the caller's anonymous account when the request carries its token (its saved
+//        games and scores stay with it)
+//   GET  /v1/accounts/me                                          -> {"player_id","name"}
+//   GET  /v1/saves/<save>                                         -> {"name","description",
+//                                                                     "modified_ms","data"}, 404
+//   PUT  /v1/saves/<save>        {"description","data"}           -> {"name","description",
+//                                                                     "modified_ms"}
+//   POST /v1/boards/<board>/scores {"score": int}                 -> {"best": int}
+//        a board keeps each player's best score, for all time and for the running week
+//   GET  /v1/boards/<board>/scores?span=all_time|weekly&max=N     -> {"entries": [{"rank",
+//        "player_id","name","score"}...], "player": {...} or null, "reset_ms": int}
+//        entries in rank order (from 1); "player" is the caller's own row when a token is given;
+//        the week runs from Monday 00:00 UTC, "reset_ms" is when the running week ends
+//   POST /v1/achievements/<id>/increment {"steps": int >= 0}      -> {"steps": total}
+//   GET  /v1/achievements                                         -> {"achievements":
+//                                                                     [{"id","steps"}...]}
+//
+// Statuses: 400 a body or field that does not check, 401 no or a wrong token or password,
+// 404 nothing there, 405 wrong method, 413 a body over kMaxBodyBytes. Save, board and
+// achievement names are 1 to 64 of [A-Za-z0-9_.-]; account names are 1 to 32 characters of
+// printable text; passwords 1 to 128 bytes.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace backend {
+
+inline constexpr std::size_t kMaxBodyBytes = 1 << 20;
+
+struct Request {
+    std::string method;  // "GET", "POST", "PUT"
+    std::string path;    // "/v1/saves/MySaveFile"
+    std::string query;   // "span=weekly&max=30", without the "?"
+    std::string token;   // empty when the caller has none
+    std::string body;    // JSON text, empty for GET
+};
+
+struct Response {
+    int status = 200;
+    std::string body;  // JSON object text
+};
+
+class Service {
+public:
+    // Milliseconds since 1970-01-01 UTC; the weekly spans follow this clock.
+    using Clock = std::function<std::int64_t()>;
+
+    // Opens (creating when absent) the database file; ":memory:" keeps it in memory. Throws
+    // std::runtime_error when the file cannot be opened or is not the service's database.
+    explicit Service(const std::filesystem::path& db_file, Clock clock = {});
+    ~Service();
+    Service(const Service&) = delete;
+    Service& operator=(const Service&) = delete;
+
+    // Answers one request. Safe to call from several threads at once.
+    Response handle(const Request& request);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace backend
