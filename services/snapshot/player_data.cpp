@@ -167,21 +167,38 @@ PlayerData PlayerData::defaults() {
 }
 
 std::string PlayerData::to_json() const {
-    eng::Json obj = eng::Json::object();
+    // Written member by member: an ordered JSON object finds each new key by a linear search, which
+    // made 179 insertions the bulk of a snapshot's cost.
+    std::string out;
+    out.reserve(8192);
+    out += '{';
+    bool first = true;
     for (const Field& field : fields()) {
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        out += field.name;  // plain ASCII identifiers
+        out += "\":";
         std::visit(
             [&](auto member) {
                 const auto& value = this->*member;
-                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, float>)
-                    obj[field.name] = eng::json_float(value);
-                else
-                    obj[field.name] = value;
+                using T = std::remove_cvref_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, float>) {
+                    out += eng::json_float(value).dump();
+                } else if constexpr (std::is_same_v<T, std::string>) {
+                    // ASCII escapes keep the text plain ASCII even for an odd stored text; bytes
+                    // that are not UTF-8 are replaced rather than failing the save.
+                    out += eng::Json(value).dump(-1, ' ', true, eng::Json::error_handler_t::replace);
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    out += value ? "true" : "false";
+                } else {
+                    out += std::to_string(value);
+                }
             },
             field.member);
     }
-    // ASCII escapes keep the text plain ASCII even for an odd stored text; bytes that are not
-    // UTF-8 are replaced rather than failing the save.
-    return obj.dump(-1, ' ', true, eng::Json::error_handler_t::replace);
+    out += '}';
+    return out;
 }
 
 std::optional<PlayerData> PlayerData::from_json(std::string_view text) {
