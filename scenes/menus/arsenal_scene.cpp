@@ -86,10 +86,10 @@ Ref<Text> panel_text(GameObject& parent, std::string name, const ui::Place& p, f
 void ad_popup(World& w) {
     GameObject& canvas = ui::make_canvas(w, "AdPopupCanvas", 20);
     GameObject& popup = ui::make_panel(canvas, "AdPopup", ui::fill(), {0, 0, 0, 0.6f});
-    GameObject& card = scenes::menu::card(popup, "AdPopupCard", ui::at(ui::kCenter, {0, 0}, {720, 360}),
+    GameObject& card = scenes::menu::card(popup, "AdPopupCard", ui::at(ui::kCenter, {0, 0}, {880, 360}),
                                   {}, "ui/card_wide");
     kit::icon(card, "AdPopupIcon", ui::at(ui::kTop, {0, -32}, {72, 72}), "ui/icon_diamond");
-    Text& text = *ui::make_text(card, "AdPopupText", ui::at(ui::kCenter, {0, 16}, {640, 120}),
+    Text& text = *ui::make_text(card, "AdPopupText", ui::at(ui::kCenter, {0, 8}, {840, 96}),
                                 std::string_view(), kBodySize)
                       .get_component<Text>();
     GameObject& watch = primary_button(card, "AdPopupWatchButton",

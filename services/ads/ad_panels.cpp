@@ -47,8 +47,8 @@ HouseAdPanel& HouseAdPanel::build(World& w) {
     // The game's own art: a battle sky with an interceptor battery and a jet over it. A tap on it
     // counts as a click on the ad.
     GameObject& art = ui::make_button(card, "HouseAdArt", std::string_view(),
-                                      ui::at(ui::kTop, {0, -32}, {896, 300}), "battle/sky_dusk");
-    ui::make_image(art, "Battery", ui::at(ui::kBottomLeft, {64, 8}, {300, 195}),
+                                      ui::at(ui::kTop, {0, -32}, {896, 280}), "battle/sky_dusk");
+    ui::make_image(art, "Battery", ui::at(ui::kBottomLeft, {64, 8}, {280, 182}),
                    "weapons/patriot_body")
         .get_component<Image>()
         ->raycast_target = false;
@@ -56,9 +56,9 @@ HouseAdPanel& HouseAdPanel::build(World& w) {
         .get_component<Image>()
         ->raycast_target = false;
 
-    text(card, "HouseAdHeading", ui::at(ui::kTop, {0, -348}, {896, 56}), texts::ads::kHouseAdHeading,
+    text(card, "HouseAdHeading", ui::at(ui::kTop, {0, -324}, {896, 56}), texts::ads::kHouseAdHeading,
          menu::kHeadingSize, true, menu::kGold);
-    text(card, "HouseAdLine", ui::at(ui::kTop, {0, -404}, {896, 40}), texts::ads::kHouseAdLine,
+    text(card, "HouseAdLine", ui::at(ui::kTop, {0, -380}, {896, 64}), texts::ads::kHouseAdLine,
          menu::kBodySize, false);
 
     Text& countdown = text(card, "HouseAdCountdown", ui::at(ui::kBottomLeft, {48, 32}, {480, 72}),
