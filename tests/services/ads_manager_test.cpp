@@ -339,6 +339,18 @@ TEST_F(AdsManager, TheWeaponsScreenOffersItsPopupEveryThirdOpeningAndPaysItsAmou
     }
 }
 
+TEST_F(AdsManager, ThePlainAdButtonPaysWhatItsScreenPays) {
+    Admanager& m = manager();
+    enter(scene::kStore);
+    PlayAd& store_button = world().create("PlayAd").add_component<PlayAd>();
+    m._DiamondReward = 9;
+    store_button.Display_Video();
+    EXPECT_EQ(m._DiamondReward, 0);
+    EXPECT_FALSE(m._PauseGame);
+    watch_to_end();
+    EXPECT_EQ(profile::read_diamonds(), 115);
+}
+
 TEST_F(AdsManager, APopupWithoutItsPanelShowsNothingAndStillCounts) {
     eng::GameObject& obj = world().create("Popup");
     auto& popup = obj.add_component<AdPopUpManager>();
