@@ -90,7 +90,7 @@ std::vector<Entry> all() {
                           HasMissionsBeenAddedToList, SoundState, HelpPanelState,
                           IsQuelmarotClicked, IsYoutubeClicked, IsTiktokClicked,
                           IsFaceBookClicked, IsInstagramClicked, IsTwitterClicked,
-                          IsDiscordClicked})
+                          IsDiscordClicked, AdConsent, ArsenalAdPopupOpens})
         add(list, k);
     for (const IntKey& k : AchievementOldSteps) add(list, k);
     for (const auto& k : {MaxExperience, CurrentExperience, CenturionAmmo, RageXP,

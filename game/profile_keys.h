@@ -148,6 +148,10 @@ inline constexpr TextKey PlayerName{"PlayerName", "You"};  // "You": no name cho
 inline constexpr BoolKey IsProfileTutorialShown{"IsProfileTutorialShown", false};
 inline constexpr TextKey OldPromoCode{"old_promo_code", ""};
 inline constexpr BoolKey PlayerHasRedeemedPromoCode{"playerHasRedeemedPromoCode", false};
+// The player's answer to the ad consent form: 0 not asked yet, 1 consent, 2 no consent.
+inline constexpr IntKey AdConsent{"adConsent", 0};
+// Openings of the weapons screen counted by its ad pop-up (back to 0 each time it shows).
+inline constexpr IntKey ArsenalAdPopupOpens{"arsenalAdPopupOpens", 0};
 
 // ----------------------------------------------------------------------------- the app
 // The language last chosen, kept by the app itself; "" until the player picks one.

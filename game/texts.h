@@ -222,6 +222,24 @@ namespace rage_mode {
 inline constexpr std::string_view kStart = "start";
 }  // namespace rage_mode
 
+// --- rewarded ads: the house ad, the ad pop-up and the consent form ---
+inline constexpr std::string_view kAds = "sceneAds";
+namespace ads {
+inline constexpr std::string_view kHouseAdHeading = "houseAdHeading";
+inline constexpr std::string_view kHouseAdLine = "houseAdLine";
+inline constexpr std::string_view kCountdown = "countdown";  // {seconds}
+inline constexpr std::string_view kRewardReady = "rewardReady";
+inline constexpr std::string_view kSkip = "skip";
+inline constexpr std::string_view kClose = "close";
+inline constexpr std::string_view kPopupText = "popupText";  // {diamonds}
+inline constexpr std::string_view kPopupWatch = "popupWatch";
+inline constexpr std::string_view kPopupLater = "popupLater";
+inline constexpr std::string_view kConsentHeading = "consentHeading";
+inline constexpr std::string_view kConsentText = "consentText";
+inline constexpr std::string_view kConsent = "consent";
+inline constexpr std::string_view kNoConsent = "noConsent";
+}  // namespace ads
+
 // Argument names.
 namespace arg {
 inline constexpr std::string_view kWaves = "waves";
@@ -233,6 +251,7 @@ inline constexpr std::string_view kLevel = "level";
 inline constexpr std::string_view kCurrent = "current";
 inline constexpr std::string_view kMax = "max";
 inline constexpr std::string_view kDiamonds = "diamonds";
+inline constexpr std::string_view kSeconds = "seconds";
 }  // namespace arg
 
 inline constexpr auto kUsed = std::to_array<Entry>({
@@ -387,6 +406,19 @@ inline constexpr auto kUsed = std::to_array<Entry>({
     {kSettings, settings::kGamePage},
     {kSettings, settings::kLinkRewards},
     {kRageMode, rage_mode::kStart},
+    {kAds, ads::kHouseAdHeading},
+    {kAds, ads::kHouseAdLine},
+    {kAds, ads::kCountdown},
+    {kAds, ads::kRewardReady},
+    {kAds, ads::kSkip},
+    {kAds, ads::kClose},
+    {kAds, ads::kPopupText},
+    {kAds, ads::kPopupWatch},
+    {kAds, ads::kPopupLater},
+    {kAds, ads::kConsentHeading},
+    {kAds, ads::kConsentText},
+    {kAds, ads::kConsent},
+    {kAds, ads::kNoConsent},
 });
 
 }  // namespace texts

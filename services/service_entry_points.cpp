@@ -5,13 +5,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
-void Admanager::Display_Reward_Video(bool pause_game, int diamond_reward) {
-    // Kept for the reward handler of this showing.
-    _PauseGame = pause_game;
-    _DiamondReward = diamond_reward;
-    // No ad network is wired in yet, so no ad is ever ready: nothing is shown or paid.
-}
-
 void GPGSManager::SaveData() {
     if (signIn_Btn_Active) {
         eng::log::warning("User is not authenticated to Google Play Services");

@@ -6,23 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/static_reset.h"
-
-// The ad manager (one, on the main menu's object tagged "Ad").
-class Admanager : public eng::Component {
-public:
-    // The live manager; set before its first frame.
-    static inline eng::Ref<Admanager> Instance;
-    static inline eng::StaticReset launch_values{Instance};
-
-    // The arguments of the last request, kept for the reward handler of that showing.
-    bool _PauseGame = false;
-    int _DiamondReward = 0;
-
-    // Returns at once. Shows the loaded rewarded ad, if any; with none ready nothing is shown or
-    // paid. _PauseGame: an EMP reward also stops game time; _DiamondReward: the diamonds paid on
-    // the weapons screen.
-    void Display_Reward_Video(bool _PauseGame, int _DiamondReward);
-};
+#include "services/ads/admanager.h"
 
 // The game-services manager (one, on the object tagged "GPGSManager"; callers find it by tag).
 class GPGSManager : public eng::Component {

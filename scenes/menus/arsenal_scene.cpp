@@ -12,6 +12,8 @@
 #include "campaign/weapons_screen/upgrades.h"
 #include "engine/base/localization.h"
 #include "engine/core/world.h"
+#include "game/profile_keys.h"
+#include "services/ads/ad_popup_manager.h"
 #include "game/ids.h"
 #include "game/texts.h"
 #include "scenes/kit/menu_kit.h"
@@ -78,6 +80,36 @@ Ref<Text> panel_text(GameObject& parent, std::string name, const ui::Place& p, f
     Text& text = *t.get_component<Text>();
     text.bold = bold;
     return Ref<Text>(&text);
+}
+
+// Every third opening: the offer of a drawn diamond amount for an ad, over the whole screen.
+void ad_popup(World& w) {
+    GameObject& canvas = ui::make_canvas(w, "AdPopupCanvas", 20);
+    GameObject& popup = ui::make_panel(canvas, "AdPopup", ui::fill(), {0, 0, 0, 0.6f});
+    GameObject& card = scenes::menu::card(popup, "AdPopupCard", ui::at(ui::kCenter, {0, 0}, {880, 360}),
+                                  {}, "ui/card_wide");
+    kit::icon(card, "AdPopupIcon", ui::at(ui::kTop, {0, -32}, {72, 72}), "ui/icon_diamond");
+    Text& text = *ui::make_text(card, "AdPopupText", ui::at(ui::kCenter, {0, 8}, {840, 96}),
+                                std::string_view(), kBodySize)
+                      .get_component<Text>();
+    GameObject& watch = primary_button(card, "AdPopupWatchButton",
+                                       ui::Loc{texts::kAds, texts::ads::kPopupWatch},
+                                       ui::at(ui::kBottom, {-140, 40}, kSecondary));
+    GameObject& later = secondary_button(card, "AdPopupLaterButton",
+                                         ui::Loc{texts::kAds, texts::ads::kPopupLater},
+                                         ui::at(ui::kBottom, {140, 40}, kSecondary));
+    kit::with_click(later);
+    popup.set_active(false);
+
+    auto& manager = w.create("AdPopUpManager").add_component<AdPopUpManager>();
+    manager.adPopupPanel = &popup;
+    manager.adRewardAmountText = &text;
+    manager.sceneKey = std::string(keys::ArsenalAdPopupOpens.text);
+    kit::on_click(watch, manager, [](AdPopUpManager& m) {
+        m.ShowAd();
+        m.HideAdPopup();
+    });
+    kit::on_click(later, manager, [](AdPopUpManager& m) { m.HideAdPopup(); });
 }
 
 }  // namespace
@@ -198,6 +230,8 @@ void build_arsenal_screen(World& w) {
 
     upgrades.weapon = std::string(ids::kStarterWeapon);
     upgrades.WeaponCheck();
+
+    ad_popup(w);
 }
 
 }  // namespace scenes::menus

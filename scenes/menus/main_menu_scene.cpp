@@ -18,6 +18,8 @@
 #include "scenes/kit/menu_kit.h"
 #include "scenes/kit/scene_kit.h"
 #include "scenes/menus/menu_scenes.h"
+#include "services/ads/admanager.h"
+#include "services/ads/gdpr_script.h"
 
 namespace scenes::menus {
 
@@ -304,6 +306,13 @@ void build_main_menu(World& w) {
 
     experience_bar(w, canvas);
     mission_board(w, s);
+
+    // The ad manager and the consent flow, for the whole run: the copy a later visit brings
+    // removes itself before it does anything.
+    GameObject& ads = w.create("Ad");
+    ads.set_tag(ids::tag::kAd);
+    ads.add_component<Admanager>();
+    ads.add_component<GDPRScript>();
 }
 
 }  // namespace scenes::menus
