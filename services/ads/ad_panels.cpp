@@ -79,6 +79,9 @@ HouseAdPanel& HouseAdPanel::build(World& w) {
         if (HouseAdPanel* p = ref.get()) p->Click();
     });
     panel.show_seconds(int(kCountdownSeconds));
+    panel.held_time_scale_ = Time::time_scale();
+    panel.holding_game_ = true;
+    Time::set_time_scale(0);
     return panel;
 }
 
@@ -109,6 +112,14 @@ void HouseAdPanel::show_seconds(int seconds) {
     if (Text* b = button_label.get()) LocalizedText::bind(*b, texts::kAds, texts::ads::kClose);
 }
 
+void HouseAdPanel::release_game() {
+    if (!holding_game_) return;
+    holding_game_ = false;
+    Time::set_time_scale(held_time_scale_);
+}
+
+void HouseAdPanel::on_destroy() { release_game(); }
+
 void HouseAdPanel::Click() {
     if (!closed_ && on_clicked) on_clicked();
 }
@@ -117,6 +128,7 @@ void HouseAdPanel::Close() {
     if (closed_) return;
     closed_ = true;
     const bool earned = counted_down();
+    release_game();
     World::current().destroy(game_object());
     std::function<void(bool)> finished = std::move(on_finished);
     on_finished = nullptr;

@@ -14,7 +14,8 @@ namespace eng { class World; }
 
 namespace platform {
 
-// The house ad: the game runs on behind it (a caller that wants the game still asks for that).
+// The house ad: like a full-screen ad on a phone, it holds the game while it is up (game time
+// stands still) and gives the time scale back as it closes, before the reward is paid.
 class HouseAdPanel : public eng::Component {
 public:
     static constexpr float kCountdownSeconds = 5.0f;  // real time
@@ -31,6 +32,7 @@ public:
     eng::Ref<eng::Text> button_label;
 
     void update() override;
+    void on_destroy() override;
 
     // The button: a skip during the countdown, a close after it.
     void Close();
@@ -42,6 +44,9 @@ public:
 
 private:
     void show_seconds(int seconds);
+    void release_game();
+    float held_time_scale_ = 1;
+    bool holding_game_ = false;
     float left_ = kCountdownSeconds;
     int shown_seconds_ = -1;
     bool closed_ = false;

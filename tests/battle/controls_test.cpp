@@ -25,6 +25,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "scenes/battle_controls.h"
+#include "services/ads/local_ad_network.h"
 #include "services/service_entry_points.h"
 #include "tests/battle/battle_rows.h"
 #include "tests/fixtures/headless.h"
@@ -154,6 +155,9 @@ TEST_F(Controls, AdButtonsMarkWhichOneAskedAndShowAnUnavailableAdForTwoSeconds) 
 }
 
 TEST_F(Controls, EmpButtonAsksForTheAdAndRestartsItsCooldownBarFromEmpty) {
+    // The player closes the house ad at once: it holds game time while it is up.
+    platform::LocalAdNetwork::install().script_user_action(
+        platform::LocalAdNetwork::UserAction::Skip);
     Admanager* manager = nullptr;
     load([&](eng::World& w, GameObject& hud) {
         manager = &ad_manager(w);
