@@ -222,6 +222,45 @@ namespace rage_mode {
 inline constexpr std::string_view kStart = "start";
 }  // namespace rage_mode
 
+// --- the game-services manager's save and load messages (statistics and start-up panels) ---
+inline constexpr std::string_view kGameServices = "gameServices";
+namespace game_services {
+inline constexpr std::string_view kSignIn = "signInToGooglePlay";
+inline constexpr std::string_view kAlreadySaving = "alreadySaving";
+inline constexpr std::string_view kSaveUnsuccessful = "saveUnsuccessful";
+inline constexpr std::string_view kSaving = "saving";
+inline constexpr std::string_view kSavedSuccessfully = "savedSuccessfully";
+inline constexpr std::string_view kAlreadyLoading = "alreadyLoading";
+inline constexpr std::string_view kNoSavedData = "noSavedData";
+inline constexpr std::string_view kLoadUnsuccessful = "loadUnsuccessful";
+inline constexpr std::string_view kLoadingData = "loadingData4s";  // the start-up panel's
+inline constexpr std::string_view kLoadingDots = "loadingDots";    // the start-up panel's
+inline constexpr std::string_view kLoading = "loading";
+inline constexpr std::string_view kLoadedSuccessfully = "loadedSuccessfully";
+}  // namespace game_services
+
+// --- the statistics panel of the nation select, and the statistics texts of the results ---
+inline constexpr std::string_view kStatistics = "statistics";
+namespace statistics {
+inline constexpr std::string_view kOpen = "open";  // the nation select's button
+inline constexpr std::string_view kHeading = "heading";
+inline constexpr std::string_view kSave = "save";
+inline constexpr std::string_view kLoad = "load";
+inline constexpr std::string_view kSignIn = "signIn";
+inline constexpr std::string_view kLeaderboards = "leaderboards";
+inline constexpr std::string_view kAchievements = "achievements";
+inline constexpr std::string_view kClose = "close";
+inline constexpr std::string_view kAlreadySignedIn = "alreadySignedIn";
+inline constexpr std::string_view kMissiles = "missiles";        // {missile_hits}
+inline constexpr std::string_view kBombs = "bombs";              // {bomb_intercepted}
+inline constexpr std::string_view kJets = "jets";                // {jets_hits}
+inline constexpr std::string_view kNukes = "nukes";              // {nukes_hits}
+inline constexpr std::string_view kCashEarned = "cashEarned";    // {cash_earned}
+inline constexpr std::string_view kBuildingsLost = "buildingsLost";  // {buildings_lost}
+// {missile_hits} {bomb_intercepted} {jets_hits}
+inline constexpr std::string_view kKills = "kills";
+}  // namespace statistics
+
 // Argument names.
 namespace arg {
 inline constexpr std::string_view kWaves = "waves";
@@ -233,6 +272,12 @@ inline constexpr std::string_view kLevel = "level";
 inline constexpr std::string_view kCurrent = "current";
 inline constexpr std::string_view kMax = "max";
 inline constexpr std::string_view kDiamonds = "diamonds";
+inline constexpr std::string_view kCashEarned = "cash_earned";
+inline constexpr std::string_view kBuildingsLost = "buildings_lost";
+inline constexpr std::string_view kMissileHits = "missile_hits";
+inline constexpr std::string_view kBombIntercepted = "bomb_intercepted";
+inline constexpr std::string_view kJetsHits = "jets_hits";
+inline constexpr std::string_view kNukesHits = "nukes_hits";
 }  // namespace arg
 
 inline constexpr auto kUsed = std::to_array<Entry>({
@@ -387,6 +432,34 @@ inline constexpr auto kUsed = std::to_array<Entry>({
     {kSettings, settings::kGamePage},
     {kSettings, settings::kLinkRewards},
     {kRageMode, rage_mode::kStart},
+    {kGameServices, game_services::kSignIn},
+    {kGameServices, game_services::kAlreadySaving},
+    {kGameServices, game_services::kSaveUnsuccessful},
+    {kGameServices, game_services::kSaving},
+    {kGameServices, game_services::kSavedSuccessfully},
+    {kGameServices, game_services::kAlreadyLoading},
+    {kGameServices, game_services::kNoSavedData},
+    {kGameServices, game_services::kLoadUnsuccessful},
+    {kGameServices, game_services::kLoadingData},
+    {kGameServices, game_services::kLoadingDots},
+    {kGameServices, game_services::kLoading},
+    {kGameServices, game_services::kLoadedSuccessfully},
+    {kStatistics, statistics::kOpen},
+    {kStatistics, statistics::kHeading},
+    {kStatistics, statistics::kSave},
+    {kStatistics, statistics::kLoad},
+    {kStatistics, statistics::kSignIn},
+    {kStatistics, statistics::kLeaderboards},
+    {kStatistics, statistics::kAchievements},
+    {kStatistics, statistics::kClose},
+    {kStatistics, statistics::kAlreadySignedIn},
+    {kStatistics, statistics::kMissiles},
+    {kStatistics, statistics::kBombs},
+    {kStatistics, statistics::kJets},
+    {kStatistics, statistics::kNukes},
+    {kStatistics, statistics::kCashEarned},
+    {kStatistics, statistics::kBuildingsLost},
+    {kStatistics, statistics::kKills},
 });
 
 }  // namespace texts

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/static_reset.h"
+#include "services/game_services/gpgs_manager.h"
 
 // The ad manager (one, on the main menu's object tagged "Ad").
 class Admanager : public eng::Component {
@@ -22,20 +23,6 @@ public:
     // paid. _PauseGame: an EMP reward also stops game time; _DiamondReward: the diamonds paid on
     // the weapons screen.
     void Display_Reward_Video(bool _PauseGame, int _DiamondReward);
-};
-
-// The game-services manager (one, on the object tagged "GPGSManager"; callers find it by tag).
-class GPGSManager : public eng::Component {
-public:
-    // True while the player is not signed in.
-    bool signIn_Btn_Active = true;
-
-    // Returns at once: starts a cloud save of the profile when the player is signed in, and
-    // otherwise refuses with a warning. Callers store their own values first and don't wait.
-    void SaveData();
-
-    // The manager on the active object tagged "GPGSManager", or null.
-    static eng::Ref<GPGSManager> find();
 };
 
 namespace entry_points {
