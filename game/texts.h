@@ -223,8 +223,8 @@ inline constexpr std::string_view kStart = "start";
 }  // namespace rage_mode
 
 // --- the game-services manager's save and load messages (statistics and start-up panels) ---
-inline constexpr std::string_view kGameServices = "gameServices";
-namespace game_services {
+inline constexpr std::string_view kCloudSave = "cloudSave";
+namespace cloud_save {
 inline constexpr std::string_view kSignIn = "signInToGooglePlay";
 inline constexpr std::string_view kAlreadySaving = "alreadySaving";
 inline constexpr std::string_view kSaveUnsuccessful = "saveUnsuccessful";
@@ -237,7 +237,7 @@ inline constexpr std::string_view kLoadingData = "loadingData4s";  // the start-
 inline constexpr std::string_view kLoadingDots = "loadingDots";    // the start-up panel's
 inline constexpr std::string_view kLoading = "loading";
 inline constexpr std::string_view kLoadedSuccessfully = "loadedSuccessfully";
-}  // namespace game_services
+}  // namespace cloud_save
 
 // --- the statistics panel of the nation select, and the statistics texts of the results ---
 inline constexpr std::string_view kStatistics = "statistics";
@@ -261,6 +261,28 @@ inline constexpr std::string_view kBuildingsLost = "buildingsLost";  // {buildin
 inline constexpr std::string_view kKills = "kills";
 }  // namespace statistics
 
+// --- the game-services platform's screens: sign-in panel, achievements, leaderboards ---
+inline constexpr std::string_view kGameServices = "gameServices";
+namespace game_services {
+inline constexpr std::string_view kSignInTitle = "signInTitle";
+inline constexpr std::string_view kAccountName = "accountName";
+inline constexpr std::string_view kPassword = "password";
+inline constexpr std::string_view kSignIn = "signIn";
+inline constexpr std::string_view kCancel = "cancel";
+inline constexpr std::string_view kSigningIn = "signingIn";
+inline constexpr std::string_view kWrongPassword = "wrongPassword";
+inline constexpr std::string_view kBadAccount = "badAccount";
+inline constexpr std::string_view kUnreachable = "unreachable";
+inline constexpr std::string_view kAchievementsTitle = "achievementsTitle";
+inline constexpr std::string_view kLeaderboardsTitle = "leaderboardsTitle";
+inline constexpr std::string_view kSteps = "steps";  // {steps}
+inline constexpr std::string_view kNoAchievements = "noAchievements";
+inline constexpr std::string_view kNoLeaderboards = "noLeaderboards";
+inline constexpr std::string_view kNotSignedIn = "notSignedIn";
+inline constexpr std::string_view kLoading = "loading";
+inline constexpr std::string_view kClose = "close";
+}  // namespace game_services
+
 // Argument names.
 namespace arg {
 inline constexpr std::string_view kWaves = "waves";
@@ -278,6 +300,7 @@ inline constexpr std::string_view kMissileHits = "missile_hits";
 inline constexpr std::string_view kBombIntercepted = "bomb_intercepted";
 inline constexpr std::string_view kJetsHits = "jets_hits";
 inline constexpr std::string_view kNukesHits = "nukes_hits";
+inline constexpr std::string_view kSteps = "steps";
 }  // namespace arg
 
 inline constexpr auto kUsed = std::to_array<Entry>({
@@ -432,18 +455,18 @@ inline constexpr auto kUsed = std::to_array<Entry>({
     {kSettings, settings::kGamePage},
     {kSettings, settings::kLinkRewards},
     {kRageMode, rage_mode::kStart},
-    {kGameServices, game_services::kSignIn},
-    {kGameServices, game_services::kAlreadySaving},
-    {kGameServices, game_services::kSaveUnsuccessful},
-    {kGameServices, game_services::kSaving},
-    {kGameServices, game_services::kSavedSuccessfully},
-    {kGameServices, game_services::kAlreadyLoading},
-    {kGameServices, game_services::kNoSavedData},
-    {kGameServices, game_services::kLoadUnsuccessful},
-    {kGameServices, game_services::kLoadingData},
-    {kGameServices, game_services::kLoadingDots},
-    {kGameServices, game_services::kLoading},
-    {kGameServices, game_services::kLoadedSuccessfully},
+    {kCloudSave, cloud_save::kSignIn},
+    {kCloudSave, cloud_save::kAlreadySaving},
+    {kCloudSave, cloud_save::kSaveUnsuccessful},
+    {kCloudSave, cloud_save::kSaving},
+    {kCloudSave, cloud_save::kSavedSuccessfully},
+    {kCloudSave, cloud_save::kAlreadyLoading},
+    {kCloudSave, cloud_save::kNoSavedData},
+    {kCloudSave, cloud_save::kLoadUnsuccessful},
+    {kCloudSave, cloud_save::kLoadingData},
+    {kCloudSave, cloud_save::kLoadingDots},
+    {kCloudSave, cloud_save::kLoading},
+    {kCloudSave, cloud_save::kLoadedSuccessfully},
     {kStatistics, statistics::kOpen},
     {kStatistics, statistics::kHeading},
     {kStatistics, statistics::kSave},
@@ -460,6 +483,23 @@ inline constexpr auto kUsed = std::to_array<Entry>({
     {kStatistics, statistics::kCashEarned},
     {kStatistics, statistics::kBuildingsLost},
     {kStatistics, statistics::kKills},
+    {kGameServices, game_services::kSignInTitle},
+    {kGameServices, game_services::kAccountName},
+    {kGameServices, game_services::kPassword},
+    {kGameServices, game_services::kSignIn},
+    {kGameServices, game_services::kCancel},
+    {kGameServices, game_services::kSigningIn},
+    {kGameServices, game_services::kWrongPassword},
+    {kGameServices, game_services::kBadAccount},
+    {kGameServices, game_services::kUnreachable},
+    {kGameServices, game_services::kAchievementsTitle},
+    {kGameServices, game_services::kLeaderboardsTitle},
+    {kGameServices, game_services::kSteps},
+    {kGameServices, game_services::kNoAchievements},
+    {kGameServices, game_services::kNoLeaderboards},
+    {kGameServices, game_services::kNotSignedIn},
+    {kGameServices, game_services::kLoading},
+    {kGameServices, game_services::kClose},
 });
 
 }  // namespace texts

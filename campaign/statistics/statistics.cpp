@@ -163,6 +163,6 @@ eng::Routine Statistics::SetactiveTimer() {
 
 void Statistics::ShowMessage(std::string_view entry) {
     if (eng::Text* label = saved_loaded_panel_text.get())
-        eng::LocalizedText::bind(*label, texts::kGameServices, entry);
+        eng::LocalizedText::bind(*label, texts::kCloudSave, entry);
     if (eng::GameObject* panel = saved_loaded_panel.get()) panel->set_active(true);
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-namespace msg = texts::game_services;
+namespace msg = texts::cloud_save;
 
 bool in_scene(int index) {
     return eng::World::has_current() &&
@@ -296,7 +296,7 @@ void GPGSManager::ShowOnPanel(const eng::Ref<Statistics>& panel, std::string_vie
 
 void GPGSManager::SetStartupText(std::string_view entry) {
     if (eng::Text* label = startup_load_text.get())
-        eng::LocalizedText::bind(*label, texts::kGameServices, entry);
+        eng::LocalizedText::bind(*label, texts::kCloudSave, entry);
 }
 
 void GPGSManager::EnableStartupTimer() {
