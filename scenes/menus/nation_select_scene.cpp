@@ -95,7 +95,7 @@ void statistics_panel(World& w, GameObject& extras) {
     kit::on_click(open, stats, [](Statistics& s) { s.OpenPanel(); });
 
     GameObject& canvas = ui::make_canvas(w, "StatisticsCanvas", kStatsCanvasOrder);
-    GameObject& panel = ui::make_panel(canvas, "StatisticsPanel", ui::fill(), {0, 0, 0, 0.6f});
+    GameObject& panel = ui::make_panel(canvas, "StatisticsPanel", ui::fill(), {0, 0, 0, 0.8f});
     GameObject& c = card(panel, "StatisticsCard", ui::at(ui::kCenter, {0, -16}, kStatsCard),
                          ui::Loc{texts::kStatistics, st::kHeading});
     const float inner = kStatsCard.x - 48;
@@ -146,8 +146,9 @@ void statistics_panel(World& w, GameObject& extras) {
                                        ui::at(ui::kTop, {0, -360 - 88.0f * float(r)}, {inner, kSecondary.y}),
                                        kGap);
         for (const Action& a : rows[r]) {
+            // Body size: the longest labels ("LEADERBOARDS") fit the button in every language.
             GameObject& b = secondary_button(row, a.name, ui::Loc{texts::kStatistics, a.entry},
-                                             ui::at(ui::kTopLeft, {}, kSecondary));
+                                             ui::at(ui::kTopLeft, {}, kSecondary), kBodySize);
             kit::on_click(b, stats, [fn = a.fn](Statistics& s) { (s.*fn)(); });
         }
     }
