@@ -76,7 +76,6 @@ void SignInPanel::update() {
 SignInPanel& open_sign_in_panel(World& world) {
     GameObject* canvas = nullptr;
     GameObject& panel = overlay(world, "GameServicesSignInPanel", {640, 460}, canvas);
-    SignInPanel& p = canvas->add_component<SignInPanel>();
 
     menu::label(panel, "Title", ui::at(ui::kTop, {0, -28}, {560, 56}), loc(gs::kSignInTitle),
                 menu::kHeadingSize);
@@ -92,29 +91,34 @@ SignInPanel& open_sign_in_panel(World& world) {
         return in;
     };
     InputField& name = field(screen_names::kAccountName, gs::kAccountName, -110);
-    p.name_field = Ref<InputField>(&name);
     InputField& password = field(screen_names::kPassword, gs::kPassword, -190);
-    p.password_field = Ref<InputField>(&password);
     // The field draws its text invisibly; stars stand over it.
+    Text* stars = nullptr;
     if (Text* t = password.text_component.get()) {
         t->color = Color::clear();
-        p.password_stars = Ref<Text>(&plain(password.game_object(), "Stars",
-                                            ui::fill(12, 0, 12, 0), "", menu::kBodySize));
+        stars = &plain(password.game_object(), "Stars", ui::fill(12, 0, 12, 0), "",
+                       menu::kBodySize);
     }
 
     Text& msg = menu::label(panel, std::string(screen_names::kMessage),
                             ui::at(ui::kTop, {0, -270}, {580, 64}), loc(gs::kSigningIn),
                             menu::kSmallSize, false, menu::kDanger);
-    p.message = Ref<LocalizedText>(msg.game_object().get_component<LocalizedText>());
     msg.game_object().set_active(false);
 
     GameObject& sign_in = menu::primary_button(panel, std::string(screen_names::kSignIn),
                                                loc(gs::kSignIn),
                                                ui::at(ui::kBottom, {-136, 32}, menu::kSecondary));
-    p.sign_in_button = Ref<Button>(sign_in.get_component<Button>());
     GameObject& cancel = menu::secondary_button(panel, std::string(screen_names::kCancel),
                                                 loc(gs::kCancel),
                                                 ui::at(ui::kBottom, {136, 32}, menu::kSecondary));
+
+    // Made after the fields, so it shows what they took in the same frame.
+    SignInPanel& p = canvas->add_component<SignInPanel>();
+    p.name_field = Ref<InputField>(&name);
+    p.password_field = Ref<InputField>(&password);
+    p.password_stars = Ref<Text>(stars);
+    p.message = Ref<LocalizedText>(msg.game_object().get_component<LocalizedText>());
+    p.sign_in_button = Ref<Button>(sign_in.get_component<Button>());
 
     Ref<SignInPanel> self(&p);
     sign_in.get_component<Button>()->on_click.add_listener([self] {
