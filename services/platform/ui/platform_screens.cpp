@@ -21,10 +21,11 @@ constexpr float kRowHeight = 40;
 ui::Loc loc(std::string_view entry) { return {texts::kGameServices, entry}; }
 
 // A popup on a canvas of its own, already open; returns the panel it holds.
-GameObject& overlay(World& world, std::string name, Vec2 panel_size, GameObject*& canvas_out) {
+GameObject& overlay(World& world, std::string name, Vec2 panel_size, std::string art,
+                    GameObject*& canvas_out) {
     GameObject& canvas = ui::make_canvas(world, std::move(name), kOverlayOrder);
     GameObject& popup = ui::make_popup(canvas, "Popup", ui::at(ui::kCenter, {}, panel_size),
-                                       {0, 0, 0, 0.7f}, "ui/card");
+                                       {0, 0, 0, 0.7f}, std::move(art));
     popup.get_component<Popup>()->open();
     canvas_out = &canvas;
     return popup.transform().find("Panel")->game_object();
@@ -75,7 +76,7 @@ void SignInPanel::update() {
 
 SignInPanel& open_sign_in_panel(World& world) {
     GameObject* canvas = nullptr;
-    GameObject& panel = overlay(world, "GameServicesSignInPanel", {640, 460}, canvas);
+    GameObject& panel = overlay(world, "GameServicesSignInPanel", {640, 460}, "ui/card_solid", canvas);
 
     menu::label(panel, "Title", ui::at(ui::kTop, {0, -28}, {560, 56}), loc(gs::kSignInTitle),
                 menu::kHeadingSize);
@@ -188,13 +189,13 @@ namespace {
 
 ServiceListScreen& open_list(World& world, std::string name, std::string_view title) {
     GameObject* canvas = nullptr;
-    GameObject& panel = overlay(world, std::move(name), {1080, 640}, canvas);
+    GameObject& panel = overlay(world, std::move(name), {1120, 600}, "ui/card_wide", canvas);
     ServiceListScreen& screen = canvas->add_component<ServiceListScreen>();
 
     menu::label(panel, "Title", ui::at(ui::kTop, {0, -28}, {960, 56}), loc(title),
                 menu::kHeadingSize);
     GameObject& view = ui::make_vertical_scroll_rect(
-        panel, std::string(screen_names::kList), ui::fill(60, 120, 60, 100), 0);
+        panel, std::string(screen_names::kList), ui::fill(80, 112, 80, 96), 0);
     GameObject& content = view.transform().find("Content")->game_object();
     LayoutGroup& rows = content.add_component<LayoutGroup>();
     rows.kind = LayoutGroup::Kind::Column;
