@@ -8,6 +8,7 @@
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/base/settings.h"
+#include "services/platform/atomic_file.h"
 #include "services/platform/http_client.h"
 #include "services/platform/service_queue.h"
 #include "services/platform/services_core.h"
@@ -251,18 +252,8 @@ void LocalRemoteConfig::deliver(const FetchResult& result) {
 void LocalRemoteConfig::store_cache(const std::shared_ptr<const eng::Json>& doc) {
     const auto file = cache_file();
     if (file.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    auto tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        out << doc->dump();
-        if (!out) return;
-    }
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) eng::log::warning("Remote configuration cache not written: " + ec.message());
+    if (!write_file_atomically(file, doc->dump()))
+        eng::log::warning("Remote configuration cache not written");
 }
 
 std::filesystem::path LocalRemoteConfig::cache_file() {
