@@ -239,6 +239,66 @@ inline constexpr std::string_view kConsentText = "consentText";
 inline constexpr std::string_view kConsent = "consent";
 inline constexpr std::string_view kNoConsent = "noConsent";
 }  // namespace ads
+// --- the game-services manager's save and load messages (statistics and start-up panels) ---
+inline constexpr std::string_view kCloudSave = "cloudSave";
+namespace cloud_save {
+inline constexpr std::string_view kSignIn = "signInToGooglePlay";
+inline constexpr std::string_view kAlreadySaving = "alreadySaving";
+inline constexpr std::string_view kSaveUnsuccessful = "saveUnsuccessful";
+inline constexpr std::string_view kSaving = "saving";
+inline constexpr std::string_view kSavedSuccessfully = "savedSuccessfully";
+inline constexpr std::string_view kAlreadyLoading = "alreadyLoading";
+inline constexpr std::string_view kNoSavedData = "noSavedData";
+inline constexpr std::string_view kLoadUnsuccessful = "loadUnsuccessful";
+inline constexpr std::string_view kLoadingData = "loadingData4s";  // the start-up panel's
+inline constexpr std::string_view kLoadingDots = "loadingDots";    // the start-up panel's
+inline constexpr std::string_view kLoading = "loading";
+inline constexpr std::string_view kLoadedSuccessfully = "loadedSuccessfully";
+}  // namespace cloud_save
+
+// --- the statistics panel of the nation select, and the statistics texts of the results ---
+inline constexpr std::string_view kStatistics = "statistics";
+namespace statistics {
+inline constexpr std::string_view kOpen = "open";  // the nation select's button
+inline constexpr std::string_view kHeading = "heading";
+inline constexpr std::string_view kSave = "save";
+inline constexpr std::string_view kLoad = "load";
+inline constexpr std::string_view kSignIn = "signIn";
+inline constexpr std::string_view kLeaderboards = "leaderboards";
+inline constexpr std::string_view kAchievements = "achievements";
+inline constexpr std::string_view kClose = "close";
+inline constexpr std::string_view kAlreadySignedIn = "alreadySignedIn";
+inline constexpr std::string_view kMissiles = "missiles";        // {missile_hits}
+inline constexpr std::string_view kBombs = "bombs";              // {bomb_intercepted}
+inline constexpr std::string_view kJets = "jets";                // {jets_hits}
+inline constexpr std::string_view kNukes = "nukes";              // {nukes_hits}
+inline constexpr std::string_view kCashEarned = "cashEarned";    // {cash_earned}
+inline constexpr std::string_view kBuildingsLost = "buildingsLost";  // {buildings_lost}
+// {missile_hits} {bomb_intercepted} {jets_hits}
+inline constexpr std::string_view kKills = "kills";
+}  // namespace statistics
+
+// --- the game-services platform's screens: sign-in panel, achievements, leaderboards ---
+inline constexpr std::string_view kGameServices = "gameServices";
+namespace game_services {
+inline constexpr std::string_view kSignInTitle = "signInTitle";
+inline constexpr std::string_view kAccountName = "accountName";
+inline constexpr std::string_view kPassword = "password";
+inline constexpr std::string_view kSignIn = "signIn";
+inline constexpr std::string_view kCancel = "cancel";
+inline constexpr std::string_view kSigningIn = "signingIn";
+inline constexpr std::string_view kWrongPassword = "wrongPassword";
+inline constexpr std::string_view kBadAccount = "badAccount";
+inline constexpr std::string_view kUnreachable = "unreachable";
+inline constexpr std::string_view kAchievementsTitle = "achievementsTitle";
+inline constexpr std::string_view kLeaderboardsTitle = "leaderboardsTitle";
+inline constexpr std::string_view kSteps = "steps";  // {steps}
+inline constexpr std::string_view kNoAchievements = "noAchievements";
+inline constexpr std::string_view kNoLeaderboards = "noLeaderboards";
+inline constexpr std::string_view kNotSignedIn = "notSignedIn";
+inline constexpr std::string_view kLoading = "loading";
+inline constexpr std::string_view kClose = "close";
+}  // namespace game_services
 
 // Argument names.
 namespace arg {
@@ -252,6 +312,13 @@ inline constexpr std::string_view kCurrent = "current";
 inline constexpr std::string_view kMax = "max";
 inline constexpr std::string_view kDiamonds = "diamonds";
 inline constexpr std::string_view kSeconds = "seconds";
+inline constexpr std::string_view kCashEarned = "cash_earned";
+inline constexpr std::string_view kBuildingsLost = "buildings_lost";
+inline constexpr std::string_view kMissileHits = "missile_hits";
+inline constexpr std::string_view kBombIntercepted = "bomb_intercepted";
+inline constexpr std::string_view kJetsHits = "jets_hits";
+inline constexpr std::string_view kNukesHits = "nukes_hits";
+inline constexpr std::string_view kSteps = "steps";
 }  // namespace arg
 
 inline constexpr auto kUsed = std::to_array<Entry>({
@@ -419,6 +486,51 @@ inline constexpr auto kUsed = std::to_array<Entry>({
     {kAds, ads::kConsentText},
     {kAds, ads::kConsent},
     {kAds, ads::kNoConsent},
+    {kCloudSave, cloud_save::kSignIn},
+    {kCloudSave, cloud_save::kAlreadySaving},
+    {kCloudSave, cloud_save::kSaveUnsuccessful},
+    {kCloudSave, cloud_save::kSaving},
+    {kCloudSave, cloud_save::kSavedSuccessfully},
+    {kCloudSave, cloud_save::kAlreadyLoading},
+    {kCloudSave, cloud_save::kNoSavedData},
+    {kCloudSave, cloud_save::kLoadUnsuccessful},
+    {kCloudSave, cloud_save::kLoadingData},
+    {kCloudSave, cloud_save::kLoadingDots},
+    {kCloudSave, cloud_save::kLoading},
+    {kCloudSave, cloud_save::kLoadedSuccessfully},
+    {kStatistics, statistics::kOpen},
+    {kStatistics, statistics::kHeading},
+    {kStatistics, statistics::kSave},
+    {kStatistics, statistics::kLoad},
+    {kStatistics, statistics::kSignIn},
+    {kStatistics, statistics::kLeaderboards},
+    {kStatistics, statistics::kAchievements},
+    {kStatistics, statistics::kClose},
+    {kStatistics, statistics::kAlreadySignedIn},
+    {kStatistics, statistics::kMissiles},
+    {kStatistics, statistics::kBombs},
+    {kStatistics, statistics::kJets},
+    {kStatistics, statistics::kNukes},
+    {kStatistics, statistics::kCashEarned},
+    {kStatistics, statistics::kBuildingsLost},
+    {kStatistics, statistics::kKills},
+    {kGameServices, game_services::kSignInTitle},
+    {kGameServices, game_services::kAccountName},
+    {kGameServices, game_services::kPassword},
+    {kGameServices, game_services::kSignIn},
+    {kGameServices, game_services::kCancel},
+    {kGameServices, game_services::kSigningIn},
+    {kGameServices, game_services::kWrongPassword},
+    {kGameServices, game_services::kBadAccount},
+    {kGameServices, game_services::kUnreachable},
+    {kGameServices, game_services::kAchievementsTitle},
+    {kGameServices, game_services::kLeaderboardsTitle},
+    {kGameServices, game_services::kSteps},
+    {kGameServices, game_services::kNoAchievements},
+    {kGameServices, game_services::kNoLeaderboards},
+    {kGameServices, game_services::kNotSignedIn},
+    {kGameServices, game_services::kLoading},
+    {kGameServices, game_services::kClose},
 });
 
 }  // namespace texts

@@ -4,8 +4,10 @@
 
 #include "battle/results/gm_stats.h"
 #include "battle/results/score_stars.h"
+#include "campaign/statistics/statistics_localization_values.h"
 #include "engine/core/camera.h"
 #include "engine/core/sprite_renderer.h"
+#include "engine/core/ui/localized_text.h"
 #include "engine/core/ui/ui.h"
 #include "engine/core/world.h"
 #include "services/service_entry_points.h"
@@ -44,6 +46,30 @@ GameObject& badge(GameObject& parent, const char* name, Vec2 at) {
     return b;
 }
 
+// The battle's figures, each a localised text whose arguments a StatisticsLocalizationValues
+// fills: the cash earned with the level bonus beside its badge, and the buildings lost and the
+// kills in the line under the double-cash button (where the hidden no-internet notice sits).
+void statistics_texts(GameObject& canvas) {
+    namespace st = texts::statistics;
+    struct Line {
+        const char* name;
+        std::string_view entry;
+        Vec2 at, size;
+        float font;
+    };
+    const Line lines[] = {
+        {"CashEarned", st::kCashEarned, {-40, -24}, {500, 40}, 30},
+        {"BuildingsLost", st::kBuildingsLost, {-230, -172}, {380, 32}, 24},
+        {"Kills", st::kKills, {196, -172}, {460, 32}, 24},
+    };
+    for (const Line& l : lines) {
+        GameObject& t = ui::make_text(canvas, l.name, ui::at(ui::kCenter, l.at, l.size),
+                                      ui::Loc{texts::kStatistics, l.entry}, l.font);
+        auto& values = t.add_component<StatisticsLocalizationValues>();
+        values.localizeStringEvent = t.get_component<LocalizedText>();
+    }
+}
+
 }  // namespace
 
 void build_mission_stats(World& w) {
@@ -78,6 +104,8 @@ void build_mission_stats(World& w) {
         ui::make_text(canvas, "NoInternet", ui::at(ui::kCenter, {0, -168}, {600, 40}),
                       ui::Loc{texts::kMissionStats, kNoInternet}, 26, {1, 0.5f, 0.5f, 1});
     stats.noInternet = &offline;
+
+    statistics_texts(canvas);
 
     auto& stars = w.create("ScoreStars").add_component<ScoreStars>();
     for (int i = 0; i < 3; ++i) {

@@ -7,20 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/static_reset.h"
 #include "services/ads/admanager.h"
-
-// The game-services manager (one, on the object tagged "GPGSManager"; callers find it by tag).
-class GPGSManager : public eng::Component {
-public:
-    // True while the player is not signed in.
-    bool signIn_Btn_Active = true;
-
-    // Returns at once: starts a cloud save of the profile when the player is signed in, and
-    // otherwise refuses with a warning. Callers store their own values first and don't wait.
-    void SaveData();
-
-    // The manager on the active object tagged "GPGSManager", or null.
-    static eng::Ref<GPGSManager> find();
-};
+#include "services/game_services/gpgs_manager.h"
 
 namespace entry_points {
 // Admanager::Instance->Display_Reward_Video(...); false, with no effect, when there is no manager.

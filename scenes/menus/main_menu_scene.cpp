@@ -1,7 +1,9 @@
 // 0 "menu": the first screen of a plain start. Play, settings and quit at the left, the hint
 // toggle in the corner and the jet crossing the sky; the right half holds the experience bar and
-// the mission board. The level-up chest comes up over the whole screen.
+// the mission board. The level-up chest comes up over the whole screen. The game-services manager
+// starts here (and stays for the run); the first-run cloud load shows its panel at the bottom.
 #include "battle/events/event_manager.h"
+#include "battle/scenery/object_deactivate_timer.h"
 #include "battle/wallet/gmaster.h"
 #include "campaign/experience/experience_bar.h"
 #include "campaign/experience/xp_level_up_reward_manager.h"
@@ -20,6 +22,7 @@
 #include "scenes/menus/menu_scenes.h"
 #include "services/ads/admanager.h"
 #include "services/ads/gdpr_script.h"
+#include "services/game_services/gpgs_manager.h"
 
 namespace scenes::menus {
 
@@ -267,6 +270,32 @@ void mission_board(World& w, Screen& s) {
     }
 }
 
+// The game-services manager, with the start-up load panel it writes to: a card at the bottom
+// over the menu, hidden at first, whose deactivation timer runs once the manager enables it.
+constexpr int kStartupCanvasOrder = 9;  // under the level-up chest
+constexpr float kStartupPanelSeconds = 4;
+
+void game_services_manager(World& w) {
+    GameObject& canvas = ui::make_canvas(w, "StartupLoadCanvas", kStartupCanvasOrder);
+    GameObject& panel =
+        card(canvas, "StartupLoadPanel", ui::at(ui::kBottom, {0, kEdge}, {640, 88}));
+    panel.get_component<Image>()->raycast_target = false;  // the menu under it stays usable
+    Text& text = *ui::make_text(panel, "StartupLoadText", ui::fill(24, 0, 24, 0),
+                                std::string_view(), kBodySize)
+                      .get_component<Text>();
+    text.bold = true;
+    auto& timer = panel.add_component<ObjectDeactivateTimer>();
+    timer.time_to_deactivate = kStartupPanelSeconds;
+    timer.set_enabled(false);
+    panel.set_active(false);
+
+    GameObject& obj = w.create("GPGSManager");
+    obj.set_tag(ids::tag::kGpgsManager);
+    auto& manager = obj.add_component<GPGSManager>();
+    manager.startup_load_panel = &panel;
+    manager.startup_load_text = &text;
+}
+
 }  // namespace
 
 void build_main_menu(World& w) {
@@ -313,6 +342,7 @@ void build_main_menu(World& w) {
     ads.set_tag(ids::tag::kAd);
     ads.add_component<Admanager>();
     ads.add_component<GDPRScript>();
+    game_services_manager(w);
 }
 
 }  // namespace scenes::menus

@@ -1,12 +1,15 @@
 // 1 "levels": the nation select. Seven nation buttons (those beyond the first open with the
-// player's level), then the weapons screen, the store, the Rage menu and the Rage battle. The
-// space under them is kept for the statistics and the leaderboard.
+// player's level), then the weapons screen, the store, the Rage menu and the Rage battle; under
+// them the statistics button, whose panel reports to the game services when the screen opens.
 #include <array>
 #include <string>
 
+#include "campaign/statistics/statistics.h"
+#include "campaign/statistics/statistics_localization_values.h"
 #include "campaign/levels/nations_manager.h"
 #include "campaign/navigation/levels_control.h"
 #include "campaign/navigation/mainmenuplay.h"
+#include "engine/core/ui/localized_text.h"
 #include "engine/core/world.h"
 #include "game/ids.h"
 #include "game/texts.h"
@@ -74,6 +77,86 @@ Button& nation_button(GameObject& parent, std::size_t i, int opens_at) {
     return button;
 }
 
+// The statistics panel: a card over the whole screen with the lifetime counters, the "already
+// signed in" notice, the save and load message and the service buttons. Hidden at first; the
+// Statistics component sits on an active object tagged "Statistics", so the game-services
+// manager finds it while the panel is hidden.
+constexpr Vec2 kStatsCard{816, 560};
+constexpr int kStatsCanvasOrder = 5;
+
+void statistics_panel(World& w, GameObject& extras) {
+    namespace st = texts::statistics;
+    GameObject& holder = w.create("Statistics");
+    holder.set_tag(ids::tag::kStatistics);
+    auto& stats = holder.add_component<Statistics>();
+
+    GameObject& open = secondary_button(extras, "StatisticsButton", ui::Loc{texts::kStatistics, st::kOpen},
+                                        ui::at(ui::kTopLeft, {}, kSecondary));
+    kit::on_click(open, stats, [](Statistics& s) { s.OpenPanel(); });
+
+    GameObject& canvas = ui::make_canvas(w, "StatisticsCanvas", kStatsCanvasOrder);
+    GameObject& panel = ui::make_panel(canvas, "StatisticsPanel", ui::fill(), {0, 0, 0, 0.8f});
+    GameObject& c = card(panel, "StatisticsCard", ui::at(ui::kCenter, {0, -16}, kStatsCard),
+                         ui::Loc{texts::kStatistics, st::kHeading});
+    const float inner = kStatsCard.x - 48;
+
+    // The lifetime counters, read each time the panel is shown.
+    const std::string_view lines[] = {st::kMissiles, st::kBombs, st::kJets, st::kNukes};
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        Text& t = label(c, "Counter" + std::to_string(i + 1),
+                        ui::at(ui::kTopLeft, {24, -88 - 36.0f * float(i)}, {inner, 32}),
+                        ui::Loc{texts::kStatistics, lines[i]}, kBodySize, false, Color::white(),
+                        HAlign::Left);
+        auto& values = t.game_object().add_component<StatisticsLocalizationValues>();
+        values.localizeStringEvent = t.game_object().get_component<LocalizedText>();
+    }
+
+    GameObject& notice = ui::make_text(c, "AlreadySignedIn",
+                                       ui::at(ui::kTop, {0, -240}, {inner, 32}),
+                                       ui::Loc{texts::kStatistics, st::kAlreadySignedIn},
+                                       kBodySize, kGold);
+    notice.set_active(false);
+    stats.alreadySignIn_Panel = &notice;
+
+    GameObject& message = ui::make_panel(c, "SavedLoadedPanel",
+                                         ui::at(ui::kTop, {0, -280}, {inner, 48}), {0, 0, 0, 0.35f});
+    Text& message_text = *ui::make_text(message, "SavedLoadedText", ui::fill(8, 0, 8, 0),
+                                        std::string_view(), kBodySize)
+                              .get_component<Text>();
+    message_text.bold = true;
+    message.set_active(false);
+    stats.saved_loaded_panel = &message;
+    stats.saved_loaded_panel_text = &message_text;
+
+    struct Action {
+        const char* name;
+        std::string_view entry;
+        void (Statistics::*fn)();
+    };
+    const Action rows[2][3] = {
+        {{"SaveButton", st::kSave, &Statistics::SaveGameBtn},
+         {"LoadButton", st::kLoad, &Statistics::LoadGameBtn},
+         {"SignInButton", st::kSignIn, &Statistics::Google_SignInBtn}},
+        {{"LeaderboardsButton", st::kLeaderboards, &Statistics::Google_ShowLeaderboardUIBtn},
+         {"AchievementsButton", st::kAchievements, &Statistics::Google_ShowAchievementsUIBtn},
+         {"CloseButton", st::kClose, &Statistics::OpenPanel}},
+    };
+    for (int r = 0; r < 2; ++r) {
+        GameObject& row = ui::make_row(c, "StatisticsButtons" + std::to_string(r + 1),
+                                       ui::at(ui::kTop, {0, -360 - 88.0f * float(r)}, {inner, kSecondary.y}),
+                                       kGap);
+        for (const Action& a : rows[r]) {
+            // Body size: the longest labels ("LEADERBOARDS") fit the button in every language.
+            GameObject& b = secondary_button(row, a.name, ui::Loc{texts::kStatistics, a.entry},
+                                             ui::at(ui::kTopLeft, {}, kSecondary), kBodySize);
+            kit::on_click(b, stats, [fn = a.fn](Statistics& s) { (s.*fn)(); });
+        }
+    }
+
+    panel.set_active(false);
+    stats.statisticsPanel = &panel;
+}
+
 }  // namespace
 
 void build_nation_select(World& w) {
@@ -133,6 +216,11 @@ void build_nation_select(World& w) {
         primary_button(more, "RageButton", ui::Loc{texts::kNations, texts::nations::kRage},
                        ui::at(ui::kTopLeft, {}, kPrimary));
     kit::on_click(rage, levels, [](LevelsControl& c) { c.Rage(); });
+
+    GameObject& extras = ui::make_row(canvas, "Extras",
+                                      ui::at(ui::kTop, {0, -576}, {width4, kSecondary.y}), kGap);
+    extras.get_component<LayoutGroup>()->alignment = {0.5f, 0.5f};
+    statistics_panel(w, extras);
 }
 
 }  // namespace scenes::menus

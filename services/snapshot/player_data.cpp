@@ -1,5 +1,6 @@
 #include "services/snapshot/player_data.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -7,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "campaign/weapon_catalogue.h"
+#include "engine/base/format.h"
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
@@ -122,7 +125,148 @@ std::optional<PlayerData> from_object(const eng::Json& obj) {
     return p;
 }
 
+// ------------------------------------------------------------ checking a saved game
+// What a stored value may hold when it comes from outside. Ints are whole JSON numbers and floats
+// any finite JSON number; both must lie within [lo, hi].
+struct Bounds {
+    double lo, hi;
+};
+
+constexpr double kIntMax = double(std::numeric_limits<int>::max());
+constexpr int kMaxLevel = 10000;  // far beyond any level a player reaches
+constexpr double kMaxExperience = 1e12;
+
+bool ends_with(std::string_view s, std::string_view tail) { return s.ends_with(tail); }
+
+Bounds bounds_of(const Field& f) {
+    const std::string_view key = f.key;
+    if (key == keys::PlayerLevel.text || ends_with(key, "levelReached")) return {1, kMaxLevel};
+    if (key == keys::IsLaserTruckOwned.text) return {0, 1};
+    if (ends_with(key, "_upgrade_Level")) return {0, double(weapon_catalogue::kMaxUpgrades)};
+    if (key == keys::MaxExperience.text) return {1, kMaxExperience};
+    if (key == keys::CurrentExperience.text) return {0, kMaxExperience};
+    if (f.form == keys::Form::Int) return {0, kIntMax};  // diamonds, counters, upgrade costs
+    if (key == keys::CenturionAmmo.text) return {0, 1e9};
+    return {0, 1e6};  // a weapon's statistics and reload time
+}
+
+// Cash as the wallet stores it: plain decimal digits that fit its 64-bit amount.
+bool plain_cash(const std::string& text) {
+    if (text.empty() || text.size() > 19) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    std::int64_t v = 0;
+    return eng::parse_int(text, v) && v >= 0;
+}
+
+// Checks one member and, when it passes, sets the field from it. False with why set otherwise.
+bool check_member(PlayerData& p, const Field& field, const eng::Json& v, std::string& why) {
+    const auto fail = [&](std::string_view what) {
+        why = field.name + ": " + std::string(what);
+        return false;
+    };
+    return std::visit(
+        [&](auto member) {
+            using T = std::remove_reference_t<decltype(p.*member)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                if (!v.is_string()) return fail("not a text");
+                const std::string& text = v.get_ref<const std::string&>();
+                if (field.form == keys::Form::Cash) {
+                    if (!plain_cash(text)) return fail("not an amount of cash");
+                } else if (text != profile::kYes && text != profile::kNo) {
+                    return fail("not \"Yes\" or \"No\"");
+                }
+                p.*member = text;
+            } else if constexpr (std::is_same_v<T, bool>) {
+                if (!v.is_boolean()) return fail("not true or false");
+                p.*member = v.get<bool>();
+            } else if constexpr (std::is_same_v<T, int>) {
+                if (!v.is_number_integer()) return fail("not a whole number");
+                const Bounds b = bounds_of(field);
+                // A huge unsigned value is refused before it could wrap into range.
+                if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(b.hi))
+                    return fail("out of range");
+                const std::int64_t n = v.get<std::int64_t>();
+                if (n < std::int64_t(b.lo) || n > std::int64_t(b.hi)) return fail("out of range");
+                p.*member = int(n);
+            } else {
+                if (!v.is_number()) return fail("not a number");
+                const double d = v.get<double>();
+                const Bounds b = bounds_of(field);
+                if (!std::isfinite(d) || d < b.lo || d > b.hi) return fail("out of range");
+                p.*member = float(d);
+            }
+            return true;
+        },
+        field.member);
+}
+
 }  // namespace
+
+std::optional<PlayerData::Checked> PlayerData::check_cloud_text(std::string_view text,
+                                                                std::string& why) {
+    if (text.empty()) {
+        why = "empty";
+        return std::nullopt;
+    }
+    if (text.size() > kMaxCloudBytes) {
+        why = "too long (" + std::to_string(text.size()) + " bytes)";
+        return std::nullopt;
+    }
+    for (unsigned char c : text) {
+        if (c == 0 || c > 0x7F) {
+            why = "not ASCII text";
+            return std::nullopt;
+        }
+    }
+    eng::Json doc;
+    eng::JsonLimits limits;
+    limits.max_bytes = kMaxCloudBytes;
+    limits.max_depth = 2;
+    limits.max_keys = 4 * std::size_t(kFieldCount);
+    if (!eng::parse_json(text, doc, limits, &why)) return std::nullopt;
+    if (!doc.is_object()) {
+        why = "not a JSON object";
+        return std::nullopt;
+    }
+    Checked out{PlayerData::defaults(), {}};
+    const auto& table = fields();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const auto it = doc.find(table[i].name);
+        if (it == doc.end()) continue;
+        if (!check_member(out.values, table[i], *it, why)) return std::nullopt;
+        out.present.set(i);
+    }
+    return out;
+}
+
+void PlayerData::write_to_profile(const std::bitset<kFieldCount>& present) const {
+    auto& store = eng::prefs();
+    const auto& table = fields();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!present.test(i)) continue;
+        const Field& field = table[i];
+        switch (field.form) {
+        case keys::Form::Int:
+            store.set_int(field.key, this->*std::get<int PlayerData::*>(field.member));
+            break;
+        case keys::Form::Float:
+            store.set_float(field.key, this->*std::get<float PlayerData::*>(field.member));
+            break;
+        case keys::Form::Bool:
+            profile::set_bool(field.key, this->*std::get<bool PlayerData::*>(field.member));
+            break;
+        case keys::Form::Text:
+        case keys::Form::Cash:
+        case keys::Form::Bought:
+            store.set_string(field.key, this->*std::get<std::string PlayerData::*>(field.member));
+            break;
+        }
+    }
+    store.flush();
+}
+
+void PlayerData::write_to_profile() const { write_to_profile(std::bitset<kFieldCount>().set()); }
 
 PlayerData::PlayerData() : PlayerData(Blank{}) {
     auto& store = eng::prefs();

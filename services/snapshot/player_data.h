@@ -4,6 +4,8 @@
 // weapon's upgrade state). Its JSON text is the cloud save's content and the local save file's.
 // Settings, the mission board, enemy power, Rage and campaign values, the "DPRK" and "Iran"
 // levels reached and the promotion state stay on the device.
+#include <bitset>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,9 +86,30 @@ public:
 
     static constexpr int kFieldCount = 179;
 
+    // A saved game from the cloud is outside input: it is checked whole before anything is
+    // written. Every member that names a field must have the field's type and a value the game
+    // can hold (cash as plain decimal digits, ints in range, floats finite and sane, "bought"
+    // flags "Yes" or "No"); members that name no field are ignored, and fields it lacks are
+    // marked absent so their keys stay as they are.
+    struct Checked;
+    static constexpr std::size_t kMaxCloudBytes = 64 * 1024;  // a full snapshot is about 6 kB
+    // None, with why set, when the text is empty, too long, not ASCII, not a JSON object, or any
+    // member fails its check.
+    static std::optional<Checked> check_cloud_text(std::string_view text, std::string& why);
+
+    // Writes the fields marked present to their keys, in field order and each in its key's
+    // form, then flushes the profile once, so the whole snapshot lands in one transaction.
+    void write_to_profile(const std::bitset<kFieldCount>& present) const;
+    void write_to_profile() const;  // every field
+
 private:
     struct Blank {};
     explicit PlayerData(Blank) {}
+};
+
+struct PlayerData::Checked {
+    PlayerData values;
+    std::bitset<kFieldCount> present;  // by field order
 };
 
 // The local save file beside the cloud save: data folder + "/Savedata.Quelmarot". No state.
