@@ -244,6 +244,50 @@ inline constexpr std::string_view kLoading = "loading";
 inline constexpr std::string_view kClose = "close";
 }  // namespace game_services
 
+// --- the free-offers panel of the main menu: promotion codes ---
+inline constexpr std::string_view kFreeOffers = "freeOffers";
+namespace free_offers {
+inline constexpr std::string_view kButton = "button";
+inline constexpr std::string_view kHeading = "heading";
+inline constexpr std::string_view kInfo = "info";
+inline constexpr std::string_view kPlaceholder = "placeholder";
+inline constexpr std::string_view kRedeem = "redeem";
+inline constexpr std::string_view kClose = "close";
+inline constexpr std::string_view kCheckInternet = "checkInternet";
+inline constexpr std::string_view kAlreadyRedeemed = "alreadyRedeemed";
+inline constexpr std::string_view kInvalidCode = "invalidCode";
+inline constexpr std::string_view kDiamondReward = "diamondReward";  // {amount}, "n0"
+inline constexpr std::string_view kCashReward = "cashReward";        // {amount}, "n0"
+}  // namespace free_offers
+
+// --- the main menu's update notice ---
+inline constexpr std::string_view kGameUpdate = "gameUpdate";
+namespace game_update {
+inline constexpr std::string_view kHeading = "heading";
+inline constexpr std::string_view kBody = "body";
+}  // namespace game_update
+
+// --- the online leaderboard panel of the nation select ---
+inline constexpr std::string_view kLeaderboard = "leaderboard";
+namespace leaderboard {
+inline constexpr std::string_view kButton = "button";
+inline constexpr std::string_view kHeading = "heading";
+// The five tabs, in board order.
+inline constexpr std::array<std::string_view, 5> kTabs = {"tabLevel", "tabMissiles", "tabBombs",
+                                                          "tabAircraft", "tabNukes"};
+inline constexpr std::string_view kRank = "rank";
+inline constexpr std::string_view kName = "name";
+inline constexpr std::string_view kScore = "score";
+inline constexpr std::string_view kLoading = "loading";
+inline constexpr std::string_view kYourName = "yourName";
+inline constexpr std::string_view kNamePlaceholder = "namePlaceholder";
+inline constexpr std::string_view kSave = "save";
+inline constexpr std::string_view kClose = "close";
+inline constexpr std::string_view kTutorialHeading = "tutorialHeading";
+inline constexpr std::string_view kTutorialText = "tutorialText";
+inline constexpr std::string_view kTutorialOk = "tutorialOk";
+}  // namespace leaderboard
+
 // Argument names.
 namespace arg {
 inline constexpr std::string_view kWaves = "waves";
@@ -256,6 +300,7 @@ inline constexpr std::string_view kCurrent = "current";
 inline constexpr std::string_view kMax = "max";
 inline constexpr std::string_view kDiamonds = "diamonds";
 inline constexpr std::string_view kSteps = "steps";
+inline constexpr std::string_view kAmount = "amount";
 }  // namespace arg
 
 inline constexpr auto kUsed = std::to_array<Entry>({
@@ -427,6 +472,37 @@ inline constexpr auto kUsed = std::to_array<Entry>({
     {kGameServices, game_services::kNotSignedIn},
     {kGameServices, game_services::kLoading},
     {kGameServices, game_services::kClose},
+    {kFreeOffers, free_offers::kButton},
+    {kFreeOffers, free_offers::kHeading},
+    {kFreeOffers, free_offers::kInfo},
+    {kFreeOffers, free_offers::kPlaceholder},
+    {kFreeOffers, free_offers::kRedeem},
+    {kFreeOffers, free_offers::kClose},
+    {kFreeOffers, free_offers::kCheckInternet},
+    {kFreeOffers, free_offers::kAlreadyRedeemed},
+    {kFreeOffers, free_offers::kInvalidCode},
+    {kFreeOffers, free_offers::kDiamondReward},
+    {kFreeOffers, free_offers::kCashReward},
+    {kGameUpdate, game_update::kHeading},
+    {kGameUpdate, game_update::kBody},
+    {kLeaderboard, leaderboard::kButton},
+    {kLeaderboard, leaderboard::kHeading},
+    {kLeaderboard, leaderboard::kTabs[0]},
+    {kLeaderboard, leaderboard::kTabs[1]},
+    {kLeaderboard, leaderboard::kTabs[2]},
+    {kLeaderboard, leaderboard::kTabs[3]},
+    {kLeaderboard, leaderboard::kTabs[4]},
+    {kLeaderboard, leaderboard::kRank},
+    {kLeaderboard, leaderboard::kName},
+    {kLeaderboard, leaderboard::kScore},
+    {kLeaderboard, leaderboard::kLoading},
+    {kLeaderboard, leaderboard::kYourName},
+    {kLeaderboard, leaderboard::kNamePlaceholder},
+    {kLeaderboard, leaderboard::kSave},
+    {kLeaderboard, leaderboard::kClose},
+    {kLeaderboard, leaderboard::kTutorialHeading},
+    {kLeaderboard, leaderboard::kTutorialText},
+    {kLeaderboard, leaderboard::kTutorialOk},
 });
 
 }  // namespace texts
