@@ -220,6 +220,28 @@ inline constexpr std::string_view kLinkRewards = "linkRewards";
 inline constexpr std::string_view kRageMode = "sceneRageMode";
 namespace rage_mode {
 inline constexpr std::string_view kStart = "start";
+// The weekly campaign: its countdown, the board's first row before names arrive, the rank
+// rewards and the payout panel.
+inline constexpr std::string_view kHighestXp = "highestXp";        // {xp}, plain digits
+inline constexpr std::string_view kNotStarted = "notStarted";
+inline constexpr std::string_view kLoading = "loading";
+inline constexpr std::string_view kStartsIn = "startsIn";
+inline constexpr std::string_view kEndsIn = "endsIn";
+inline constexpr std::string_view kNoInternet = "noInternet";
+inline constexpr std::string_view kCountdown = "countdown";          // {hours} {minutes} {seconds}
+inline constexpr std::string_view kCountdownDays = "countdownDays";  // and {days}
+inline constexpr std::string_view kRanking = "ranking";
+inline constexpr std::string_view kRankHeading = "rankHeading";
+inline constexpr std::string_view kNameHeading = "nameHeading";
+inline constexpr std::string_view kXpHeading = "xpHeading";
+inline constexpr std::array<std::string_view, 3> kRewardRanks = {"ranks1to3", "ranks4to10",
+                                                                 "ranks11to30"};
+inline constexpr std::string_view kPayoutHeading = "payoutHeading";
+inline constexpr std::string_view kPayoutHint = "payoutHint";
+inline constexpr std::string_view kArgDays = "days";
+inline constexpr std::string_view kArgHours = "hours";
+inline constexpr std::string_view kArgMinutes = "minutes";
+inline constexpr std::string_view kArgSeconds = "seconds";
 }  // namespace rage_mode
 
 // --- the game-services platform's screens: sign-in panel, achievements, leaderboards ---
@@ -503,6 +525,23 @@ inline constexpr auto kUsed = std::to_array<Entry>({
     {kLeaderboard, leaderboard::kTutorialHeading},
     {kLeaderboard, leaderboard::kTutorialText},
     {kLeaderboard, leaderboard::kTutorialOk},
+    {kRageMode, rage_mode::kHighestXp},
+    {kRageMode, rage_mode::kNotStarted},
+    {kRageMode, rage_mode::kLoading},
+    {kRageMode, rage_mode::kStartsIn},
+    {kRageMode, rage_mode::kEndsIn},
+    {kRageMode, rage_mode::kNoInternet},
+    {kRageMode, rage_mode::kCountdown},
+    {kRageMode, rage_mode::kCountdownDays},
+    {kRageMode, rage_mode::kRanking},
+    {kRageMode, rage_mode::kRankHeading},
+    {kRageMode, rage_mode::kNameHeading},
+    {kRageMode, rage_mode::kXpHeading},
+    {kRageMode, rage_mode::kRewardRanks[0]},
+    {kRageMode, rage_mode::kRewardRanks[1]},
+    {kRageMode, rage_mode::kRewardRanks[2]},
+    {kRageMode, rage_mode::kPayoutHeading},
+    {kRageMode, rage_mode::kPayoutHint},
 });
 
 }  // namespace texts

@@ -6,19 +6,12 @@
 #include "game/profile_keys.h"
 #include "services/platform/remote_config.h"
 #include "services/platform/services_core.h"
-#if __has_include("services/time/time_api.h")
 #include "services/time/time_api.h"
-#define AD_HAS_TIME_API 1
-#endif
 
 namespace {
 bool network_time_loaded() {
-#ifdef AD_HAS_TIME_API
     const TimeAPI* time = TimeAPI::Instance.get();
     return time && time->IsTimeLodaed;
-#else
-    return false;
-#endif
 }
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "scenes/kit/menu_kit.h"
 #include "scenes/kit/scene_kit.h"
 #include "scenes/menus/menu_scenes.h"
+#include "services/time/time_api.h"
 
 namespace scenes::menus {
 
@@ -350,6 +351,8 @@ void build_main_menu(World& w) {
     ExperienceBar::LoadWorkingCopies();
     // The event hub stays for the rest of the run, so screens outside battles can subscribe.
     w.create("EventManager").add_component<EventManager>();
+    // The network time is asked once, from the first menu, and kept for the rest of the run.
+    w.create("TimeAPI").add_component<TimeAPI>();
     Screen s = build_screen(w);
     jet(w);
     GameObject& canvas = *s.canvas;
