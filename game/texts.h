@@ -244,6 +244,28 @@ inline constexpr std::string_view kArgMinutes = "minutes";
 inline constexpr std::string_view kArgSeconds = "seconds";
 }  // namespace rage_mode
 
+// --- the game-services platform's screens: sign-in panel, achievements, leaderboards ---
+inline constexpr std::string_view kGameServices = "gameServices";
+namespace game_services {
+inline constexpr std::string_view kSignInTitle = "signInTitle";
+inline constexpr std::string_view kAccountName = "accountName";
+inline constexpr std::string_view kPassword = "password";
+inline constexpr std::string_view kSignIn = "signIn";
+inline constexpr std::string_view kCancel = "cancel";
+inline constexpr std::string_view kSigningIn = "signingIn";
+inline constexpr std::string_view kWrongPassword = "wrongPassword";
+inline constexpr std::string_view kBadAccount = "badAccount";
+inline constexpr std::string_view kUnreachable = "unreachable";
+inline constexpr std::string_view kAchievementsTitle = "achievementsTitle";
+inline constexpr std::string_view kLeaderboardsTitle = "leaderboardsTitle";
+inline constexpr std::string_view kSteps = "steps";  // {steps}
+inline constexpr std::string_view kNoAchievements = "noAchievements";
+inline constexpr std::string_view kNoLeaderboards = "noLeaderboards";
+inline constexpr std::string_view kNotSignedIn = "notSignedIn";
+inline constexpr std::string_view kLoading = "loading";
+inline constexpr std::string_view kClose = "close";
+}  // namespace game_services
+
 // Argument names.
 namespace arg {
 inline constexpr std::string_view kWaves = "waves";
@@ -255,6 +277,7 @@ inline constexpr std::string_view kLevel = "level";
 inline constexpr std::string_view kCurrent = "current";
 inline constexpr std::string_view kMax = "max";
 inline constexpr std::string_view kDiamonds = "diamonds";
+inline constexpr std::string_view kSteps = "steps";
 }  // namespace arg
 
 inline constexpr auto kUsed = std::to_array<Entry>({
@@ -426,6 +449,23 @@ inline constexpr auto kUsed = std::to_array<Entry>({
     {kRageMode, rage_mode::kRewardRanks[2]},
     {kRageMode, rage_mode::kPayoutHeading},
     {kRageMode, rage_mode::kPayoutHint},
+    {kGameServices, game_services::kSignInTitle},
+    {kGameServices, game_services::kAccountName},
+    {kGameServices, game_services::kPassword},
+    {kGameServices, game_services::kSignIn},
+    {kGameServices, game_services::kCancel},
+    {kGameServices, game_services::kSigningIn},
+    {kGameServices, game_services::kWrongPassword},
+    {kGameServices, game_services::kBadAccount},
+    {kGameServices, game_services::kUnreachable},
+    {kGameServices, game_services::kAchievementsTitle},
+    {kGameServices, game_services::kLeaderboardsTitle},
+    {kGameServices, game_services::kSteps},
+    {kGameServices, game_services::kNoAchievements},
+    {kGameServices, game_services::kNoLeaderboards},
+    {kGameServices, game_services::kNotSignedIn},
+    {kGameServices, game_services::kLoading},
+    {kGameServices, game_services::kClose},
 });
 
 }  // namespace texts

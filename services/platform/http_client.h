@@ -13,10 +13,11 @@
 namespace platform {
 
 struct HttpResponse {
-    bool ok = false;   // the transfer completed with a 2xx status
-    int status = 0;    // the HTTP status; 0 when no answer came
-    std::string error; // why it is not ok: the transfer's error text or "HTTP <status>"
-    std::string body;
+    bool ok = false;         // the transfer completed with a 2xx status
+    int status = 0;          // the HTTP status; 0 when no answer came
+    bool timed_out = false;  // no complete answer within the request's timeout
+    std::string error;       // why it is not ok: the transfer's error text or "HTTP <status>"
+    std::string body;        // also kept for an error status (its error text)
 };
 
 class HttpClient {
@@ -31,6 +32,8 @@ public:
         std::string body;
         std::size_t max_response_bytes = std::size_t{4} << 20;  // a longer answer fails
         int timeout_ms = 10000;
+        // Redirects are followed only when asked (a document read); an API call never is.
+        bool follow_redirects = false;
     };
 
     static HttpClient& shared();
@@ -39,6 +42,8 @@ public:
     RequestId get(std::string url, Handler handler);
     // The handler of a cancelled request never runs.
     void cancel(RequestId id);
+    // Drops every transfer; none of their handlers runs.
+    void cancel_all();
     std::size_t in_flight() const;
 
     HttpClient();
