@@ -1,5 +1,7 @@
 #include "server/http_server.h"
 
+#include <sys/socket.h>
+
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,14 @@ backend::Request to_service_request(const httplib::Request& request) {
 
 void serve(httplib::Server& http, backend::Service& service) {
     http.set_payload_max_length(backend::kMaxBodyBytes);
+    // SO_REUSEADDR alone: a restart binds again past TIME_WAIT, but a port another server holds
+    // is refused (the library's default, SO_REUSEPORT, would share it with that server).
+    http.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    // Answers are small: no waiting to fill a segment.
+    http.set_tcp_nodelay(true);
     auto handler = [&service](const httplib::Request& request, httplib::Response& response) {
         const backend::Response answer = service.handle(to_service_request(request));
         response.status = answer.status;

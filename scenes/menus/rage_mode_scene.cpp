@@ -76,24 +76,27 @@ void board(GameObject& canvas, RageRankingManager& m) {
 
     const float content_height = RageRankingManager::kRows * kRowHeight;
     GameObject& view = ui::make_vertical_scroll_rect(
-        c, "Rows", ui::at(ui::kTopLeft, {24, -kListTop}, {row_width, kListHeight}), content_height);
+        c, "RageRankingRows", ui::at(ui::kTopLeft, {24, -kListTop}, {row_width, kListHeight}),
+        content_height);
     GameObject& content = view.transform().find("Content")->game_object();
     for (int i = 0; i < RageRankingManager::kRows; ++i) {
         const std::string n = std::to_string(i + 1);
         const float y = -float(i) * kRowHeight;
-        GameObject& row =
-            ui::make_group(content, "Row" + n, ui::at(ui::kTopLeft, {0, y}, {row_width, kRowHeight}));
+        GameObject& row = ui::make_group(content, "Row" + n,
+                                         ui::at(ui::kTopLeft, {0, y}, {row_width, kRowHeight}));
         if (i % 2 == 0)
             ui::make_panel(row, "Stripe", ui::fill(), {1, 1, 1, 0.05f})
                 .get_component<Image>()
                 ->raycast_target = false;
-        m.rank_texts.push_back(&value(row, "Rank" + n, ui::at(ui::kLeft, {8, 0}, {kRankWidth - 8, kRowHeight}),
+        m.rank_texts.push_back(&value(row, "BoardRank" + n,
+                                      ui::at(ui::kLeft, {8, 0}, {kRankWidth - 8, kRowHeight}),
                                       kBodySize, kGold, HAlign::Left, true));
-        Text& name = value(row, "Name" + n, ui::at(ui::kLeft, {kRankWidth, 0}, {name_width, kRowHeight}),
-                           kBodySize, Color::white(), HAlign::Left, false);
+        Text& name = value(row, "BoardName" + n,
+                           ui::at(ui::kLeft, {kRankWidth, 0}, {name_width, kRowHeight}), kBodySize,
+                           Color::white(), HAlign::Left, false);
         name.rich = false;  // players' names are shown as written
         m.name_texts.push_back(&name);
-        m.score_texts.push_back(&value(row, "Score" + n,
+        m.score_texts.push_back(&value(row, "BoardScore" + n,
                                        ui::at(ui::kRight, {-8, 0}, {kXpWidth - 8, kRowHeight}),
                                        kBodySize, Color::white(), HAlign::Right, false));
     }

@@ -9,29 +9,40 @@
 // (Request::token; over HTTP the header "Authorization: Bearer <token>").
 //
 //   POST /v1/accounts/anonymous  {}                               -> {"player_id","name","token"}
+//        a new account with a generated display name ("Pilot 4821")
 //   POST /v1/accounts/sign-in    {"name","password"}              -> {"player_id","name","token"}
 //        a known name needs its password (401 otherwise); a new name creates the account, or
 //        claims the caller's anonymous account when the request carries its token (its saved
-//        games and scores stay with it)
+//        games and scores stay with it; a named account is never renamed). Names are exact
+//        (case counts); the display name of a named account is its name. Each sign-in gives a
+//        new token; earlier tokens stay valid.
 //   GET  /v1/accounts/me                                          -> {"player_id","name"}
 //   GET  /v1/saves/<save>                                         -> {"name","description",
 //                                                                     "modified_ms","data"}, 404
 //   PUT  /v1/saves/<save>        {"description","data"}           -> {"name","description",
 //                                                                     "modified_ms"}
+//        both texts; the description at most 1024 bytes; "modified_ms" is the service's clock
 //   POST /v1/boards/<board>/scores {"score": int}                 -> {"best": int}
-//        a board keeps each player's best score, for all time and for the running week
+//        a board keeps each player's best score, for all time and for the running week;
+//        scores are whole numbers from 0 to 2^53 - 1
 //   GET  /v1/boards/<board>/scores?span=all_time|weekly&max=N     -> {"entries": [{"rank",
 //        "player_id","name","score"}...], "player": {...} or null, "reset_ms": int}
-//        entries in rank order (from 1); "player" is the caller's own row when a token is given;
-//        the week runs from Monday 00:00 UTC, "reset_ms" is when the running week ends
+//        entries in rank order (from 1): higher score first, then the earlier post (an equal
+//        score posted again keeps its first time); span defaults to all_time, max (1 to 100) to
+//        25; "player" is the caller's own row, with its rank, when a token is given (a token is
+//        optional here, a wrong one is still 401); the week runs from Monday 00:00 UTC,
+//        "reset_ms" is when the running week ends (for either span)
 //   POST /v1/achievements/<id>/increment {"steps": int >= 0}      -> {"steps": total}
+//        steps at most 2^31 - 1 a call
 //   GET  /v1/achievements                                         -> {"achievements":
 //                                                                     [{"id","steps"}...]}
+//        sorted by id
 //
 // Statuses: 400 a body or field that does not check, 401 no or a wrong token or password,
-// 404 nothing there, 405 wrong method, 413 a body over kMaxBodyBytes. Save, board and
-// achievement names are 1 to 64 of [A-Za-z0-9_.-]; account names are 1 to 32 characters of
-// printable text; passwords 1 to 128 bytes.
+// 404 nothing there, 405 wrong method, 413 a body over kMaxBodyBytes, 500 the database failed.
+// Save, board and achievement names are 1 to 64 of [A-Za-z0-9_.-]; account names are 1 to 32
+// characters of printable text (UTF-8, no control characters); passwords 1 to 128 bytes. A token
+// is 64 hex digits. An empty body reads as {}; fields beyond the named ones are ignored.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -1,9 +1,5 @@
 #include "services/platform/game_services_client.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <system_error>
 
@@ -15,6 +11,7 @@
 #include "engine/core/static_reset.h"
 #include "engine/core/world.h"
 #include "game/texts.h"
+#include "services/platform/atomic_file.h"
 #include "services/platform/service_queue.h"
 #include "services/platform/ui/platform_screens.h"
 
@@ -191,8 +188,7 @@ void GameServicesClient::poll() {
     if (due_.empty()) return;
     auto alive = alive_;
     // Handlers may call again (answered from a later pump) or let the client go.
-    const std::vector<std::uint64_t> due = due_;
-    for (std::uint64_t id : due) {
+    for (std::uint64_t id : due_) {
         auto it = std::find_if(pending_.begin(), pending_.end(),
                                [id](const auto& p) { return p->id == id; });
         if (it == pending_.end()) continue;
@@ -255,40 +251,15 @@ void GameServicesClient::load_account() {
 void GameServicesClient::store_account() const {
     const auto file = account_file();
     if (file.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
     eng::Json j = eng::Json::object();
     j["token"] = account_.token;
     j["player_id"] = account_.player_id;
     j["name"] = account_.name;
     j["boards"] = account_.boards;
-    const std::string text = dump(j);
 
-    // The token is the account: readable by the user alone, and the old file stays whole until
-    // the new one is complete.
-    auto tmp = file;
-    tmp += ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool ok = fd >= 0;
-    if (ok) {
-        ok = ::fchmod(fd, 0600) == 0;
-        std::size_t done = 0;
-        while (ok && done < text.size()) {
-            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n <= 0) ok = false;
-            else done += std::size_t(n);
-        }
-        ok = ::fsync(fd) == 0 && ok;
-        ok = ::close(fd) == 0 && ok;
-    }
-    if (ok) {
-        std::filesystem::rename(tmp, file, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        std::filesystem::remove(tmp, ec);
+    // The token is the account: readable by the user alone.
+    if (!write_file_atomically(file, dump(j), 0600))
         eng::log::warning("Game services account not stored in the data folder");
-    }
 }
 
 void GameServicesClient::adopt_account(const std::string& token, const std::string& player_id,

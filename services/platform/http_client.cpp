@@ -131,6 +131,14 @@ struct HttpClient::Impl {
         return r;
     }
 
+    // With nothing in flight the connections close: a burst of calls shares them, and no idle
+    // connection is left holding a server open between the game's rare calls.
+    void close_when_idle() {
+        if (!transfers.empty() || !multi) return;
+        curl_multi_cleanup(multi);
+        multi = nullptr;
+    }
+
     void poll() {
         if (transfers.empty()) return;
         if (multi) {
@@ -163,6 +171,7 @@ struct HttpClient::Impl {
             t.reset();
             if (handler) handler(response);
         }
+        close_when_idle();
     }
 };
 
@@ -173,7 +182,6 @@ HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
 HttpClient::~HttpClient() {
     ServiceQueue::instance().remove_poller(impl_->poller);
     cancel_all();
-    if (impl_->multi) curl_multi_cleanup(impl_->multi);
 }
 
 HttpClient& HttpClient::shared() {
@@ -214,11 +222,13 @@ void HttpClient::cancel(RequestId id) {
     if (it == list.end()) return;
     impl_->detach(**it);
     list.erase(it);
+    impl_->close_when_idle();
 }
 
 void HttpClient::cancel_all() {
     for (auto& t : impl_->transfers) impl_->detach(*t);
     impl_->transfers.clear();
+    impl_->close_when_idle();
 }
 
 std::size_t HttpClient::in_flight() const { return impl_->transfers.size(); }

@@ -1,16 +1,15 @@
 #include "services/platform/local_remote_config.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <system_error>
 
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/base/settings.h"
+#include "services/platform/atomic_file.h"
+#include "services/platform/http_client.h"
 #include "services/platform/service_queue.h"
 #include "services/platform/services_core.h"
 
@@ -22,8 +21,7 @@ constexpr std::string_view kAddressSetting = "services.remote_config_url";
 constexpr std::string_view kCacheFileName = "remote_config_cache.json";
 // A configuration document is a few hundred bytes; anything far larger is not one.
 constexpr std::size_t kMaxDocumentBytes = 1 << 20;
-constexpr long kTimeoutMs = 10000;
-constexpr long kConnectTimeoutMs = 5000;
+constexpr int kTimeoutMs = 10000;
 
 // Subscriptions are unique across clients, so a handle kept from a replaced client never
 // unsubscribes someone else's handler from its successor.
@@ -31,19 +29,6 @@ RemoteConfig::Subscription g_next_subscription = 1;
 
 bool is_http(std::string_view address) {
     return address.starts_with("http://") || address.starts_with("https://");
-}
-
-void curl_setup_once() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-size_t write_body(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::string*>(user);
-    const size_t n = size * count;
-    if (body->size() + n > kMaxDocumentBytes) return 0;  // makes curl fail the transfer
-    body->append(data, n);
-    return n;
 }
 
 bool read_file(const std::filesystem::path& path, std::string& out, std::string& why) {
@@ -84,21 +69,13 @@ std::shared_ptr<const eng::Json> parse_document(std::string_view text, std::stri
 
 }  // namespace
 
-struct LocalRemoteConfig::Transfer {
-    CURL* easy = nullptr;
-    std::string body;
-    char error[CURL_ERROR_SIZE] = {};
-    bool finished = false;
-    CURLcode code = CURLE_OK;
-};
-
 struct LocalRemoteConfig::Request {
     std::uint64_t due_pump = 0;  // completes no sooner than this pump
     bool decided = false;        // the outcome is known (failure or document)
     std::string error;
     std::shared_ptr<const eng::Json> doc;
     std::string address;         // a file to read when the request comes due
-    std::unique_ptr<Transfer> transfer;
+    std::uint64_t transfer = 0;  // the HTTP read under way (decided when it answers)
 };
 
 LocalRemoteConfig::LocalRemoteConfig() {
@@ -107,13 +84,8 @@ LocalRemoteConfig::LocalRemoteConfig() {
 
 LocalRemoteConfig::~LocalRemoteConfig() {
     ServiceQueue::instance().remove_poller(poller_);
-    for (auto& req : requests_) {
-        if (req->transfer && req->transfer->easy) {
-            curl_multi_remove_handle(static_cast<CURLM*>(multi_), req->transfer->easy);
-            curl_easy_cleanup(req->transfer->easy);
-        }
-    }
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    for (auto& req : requests_)
+        if (req->transfer && !req->decided) HttpClient::shared().cancel(req->transfer);
 }
 
 RemoteConfig::Subscription LocalRemoteConfig::subscribe_fetch_completed(Handler handler) {
@@ -178,58 +150,26 @@ void LocalRemoteConfig::fetch(const eng::Json& user_attributes, const eng::Json&
 }
 
 void LocalRemoteConfig::start_read(Request& req) {
-    curl_setup_once();
-    if (!multi_) multi_ = curl_multi_init();
-    CURL* easy = multi_ ? curl_easy_init() : nullptr;
-    if (!easy) {
-        req.decided = true;
-        req.error = "cannot start a transfer";
-        return;
-    }
-    auto t = std::make_unique<Transfer>();
-    t->easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, req.address.c_str());
-#if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-#endif
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, kTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, write_body);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t->body);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
-        req.decided = true;
-        req.error = "cannot start a transfer";
-        return;
-    }
-    req.transfer = std::move(t);
+    HttpClient::Request r;
+    r.url = req.address;
+    r.follow_redirects = true;
+    r.max_response_bytes = kMaxDocumentBytes;
+    r.timeout_ms = kTimeoutMs;
+    // The request stays in requests_ until it is decided, and a client that goes cancels it.
+    Request* target = &req;
+    req.transfer = HttpClient::shared().send(std::move(r), [target](const HttpResponse& response) {
+        target->decided = true;
+        if (!response.ok) {
+            // curl calls any complete answer a success; a 503 page is no configuration.
+            target->error = response.error;
+        } else {
+            target->doc = parse_document(response.body, target->error);
+        }
+    });
 }
 
 void LocalRemoteConfig::poll() {
     if (requests_.empty()) return;
-
-    if (multi_) {
-        auto* multi = static_cast<CURLM*>(multi_);
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-            if (t) {
-                t->finished = true;
-                t->code = msg->data.result;
-            }
-        }
-    }
-
     const std::uint64_t now = ServiceQueue::instance().pumps();
     // Handlers may fetch again: the new requests wait for the next pump.
     const std::size_t count = requests_.size();
@@ -237,7 +177,7 @@ void LocalRemoteConfig::poll() {
     for (std::size_t i = 0; i < count; ++i) {
         Request& req = *requests_[i];
         if (now < req.due_pump) continue;
-        if (req.transfer && !req.transfer->finished) continue;
+        if (req.transfer && !req.decided) continue;
         done.push_back(std::move(requests_[i]));
     }
     if (done.empty()) return;
@@ -246,23 +186,7 @@ void LocalRemoteConfig::poll() {
 }
 
 void LocalRemoteConfig::finish(Request& req) {
-    if (req.transfer) {
-        Transfer& t = *req.transfer;
-        long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
-        curl_easy_cleanup(t.easy);
-        t.easy = nullptr;
-        req.decided = true;
-        if (t.code != CURLE_OK) {
-            req.error = t.error[0] ? std::string(t.error) : std::string(curl_easy_strerror(t.code));
-        } else if (status < 200 || status > 299) {
-            // curl calls any complete answer a success; a 503 page is no configuration.
-            req.error = "HTTP status " + std::to_string(status);
-        } else {
-            req.doc = parse_document(t.body, req.error);
-        }
-    } else if (!req.decided) {
+    if (!req.decided) {
         std::string path_text = req.address;
         if (path_text.starts_with("file://")) path_text.erase(0, 7);
         std::filesystem::path path(path_text);
@@ -328,18 +252,8 @@ void LocalRemoteConfig::deliver(const FetchResult& result) {
 void LocalRemoteConfig::store_cache(const std::shared_ptr<const eng::Json>& doc) {
     const auto file = cache_file();
     if (file.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    auto tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        out << doc->dump();
-        if (!out) return;
-    }
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) eng::log::warning("Remote configuration cache not written: " + ec.message());
+    if (!write_file_atomically(file, doc->dump()))
+        eng::log::warning("Remote configuration cache not written");
 }
 
 std::filesystem::path LocalRemoteConfig::cache_file() {

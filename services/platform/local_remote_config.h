@@ -2,8 +2,8 @@
 // The game's own remote-configuration client. The document is read from the address in the
 // setting "services.remote_config_url": an http:// or https:// URL (a GET whose answer must have
 // a 2xx status and a JSON object body), or a file path ("file://" prefix optional; a relative
-// path is taken from the assets folder). Transfers run on libcurl's multi interface and advance
-// once per ServiceQueue pump, so a frame never waits for the network.
+// path is taken from the assets folder). HTTP reads go through the shared HttpClient, so a frame
+// never waits for the network.
 //
 // The server's last values are kept as the cache (also in remote_config_cache.json in the data
 // folder, so they outlive the run); a failed fetch answers with them, or with no values.
@@ -63,7 +63,6 @@ public:
 
 private:
     struct Request;
-    struct Transfer;
 
     void poll();
     void start_read(Request& req);
@@ -84,7 +83,6 @@ private:
     std::shared_ptr<const eng::Json> scripted_doc_;
     int latency_frames_ = 0;
     std::uint32_t poller_ = 0;
-    void* multi_ = nullptr;  // CURLM*, made on the first HTTP fetch
 };
 
 }  // namespace platform

@@ -142,8 +142,9 @@ void RageRankingManager::start() {
     PlayerHasBeenRewarded = profile::get(keys::PlayerHasBeenRewarded);
     highest_xp_gained = profile::get(keys::HighestXpGained);
     if (eng::Text* t = highest_xp_gained_text.get())
-        eng::LocalizedText::bind(*t, texts::kRageMode, texts::rage_mode::kHighestXp,
-                                 {{std::string(texts::arg::kXp), eng::plain_int(highest_xp_gained)}});
+        eng::LocalizedText::bind(
+            *t, texts::kRageMode, texts::rage_mode::kHighestXp,
+            {{std::string(texts::arg::kXp), eng::plain_int(highest_xp_gained)}});
 
     if (profile::get(keys::IsCampaignResetted)) {
         isCampaignResetted = false;

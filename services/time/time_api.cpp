@@ -126,7 +126,8 @@ eng::Routine TimeAPI::GetRealDateTimeFromAPI() {
             // An answer without a usable time counts as a failed attempt.
             error = "the answer holds no date and time";
         }
-        eng::log::warning("Time API failed (attempt " + std::to_string(attempt + 1) + "): " + error);
+        eng::log::warning("Time API failed (attempt " + std::to_string(attempt + 1) +
+                          "): " + error);
         co_await eng::wait_seconds(kRetrySeconds);
         ++attempt;
         if (attempt >= kRetryLimit) {

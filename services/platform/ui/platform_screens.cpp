@@ -21,10 +21,11 @@ constexpr float kRowHeight = 40;
 ui::Loc loc(std::string_view entry) { return {texts::kGameServices, entry}; }
 
 // A popup on a canvas of its own, already open; returns the panel it holds.
-GameObject& overlay(World& world, std::string name, Vec2 panel_size, GameObject*& canvas_out) {
+GameObject& overlay(World& world, std::string name, Vec2 panel_size, std::string art,
+                    GameObject*& canvas_out) {
     GameObject& canvas = ui::make_canvas(world, std::move(name), kOverlayOrder);
     GameObject& popup = ui::make_popup(canvas, "Popup", ui::at(ui::kCenter, {}, panel_size),
-                                       {0, 0, 0, 0.7f}, "ui/card");
+                                       {0, 0, 0, 0.7f}, std::move(art));
     popup.get_component<Popup>()->open();
     canvas_out = &canvas;
     return popup.transform().find("Panel")->game_object();
@@ -75,8 +76,7 @@ void SignInPanel::update() {
 
 SignInPanel& open_sign_in_panel(World& world) {
     GameObject* canvas = nullptr;
-    GameObject& panel = overlay(world, "GameServicesSignInPanel", {640, 460}, canvas);
-    SignInPanel& p = canvas->add_component<SignInPanel>();
+    GameObject& panel = overlay(world, "GameServicesSignInPanel", {640, 460}, "ui/card_solid", canvas);
 
     menu::label(panel, "Title", ui::at(ui::kTop, {0, -28}, {560, 56}), loc(gs::kSignInTitle),
                 menu::kHeadingSize);
@@ -92,29 +92,34 @@ SignInPanel& open_sign_in_panel(World& world) {
         return in;
     };
     InputField& name = field(screen_names::kAccountName, gs::kAccountName, -110);
-    p.name_field = Ref<InputField>(&name);
     InputField& password = field(screen_names::kPassword, gs::kPassword, -190);
-    p.password_field = Ref<InputField>(&password);
     // The field draws its text invisibly; stars stand over it.
+    Text* stars = nullptr;
     if (Text* t = password.text_component.get()) {
         t->color = Color::clear();
-        p.password_stars = Ref<Text>(&plain(password.game_object(), "Stars",
-                                            ui::fill(12, 0, 12, 0), "", menu::kBodySize));
+        stars = &plain(password.game_object(), "Stars", ui::fill(12, 0, 12, 0), "",
+                       menu::kBodySize);
     }
 
     Text& msg = menu::label(panel, std::string(screen_names::kMessage),
                             ui::at(ui::kTop, {0, -270}, {580, 64}), loc(gs::kSigningIn),
                             menu::kSmallSize, false, menu::kDanger);
-    p.message = Ref<LocalizedText>(msg.game_object().get_component<LocalizedText>());
     msg.game_object().set_active(false);
 
     GameObject& sign_in = menu::primary_button(panel, std::string(screen_names::kSignIn),
                                                loc(gs::kSignIn),
                                                ui::at(ui::kBottom, {-136, 32}, menu::kSecondary));
-    p.sign_in_button = Ref<Button>(sign_in.get_component<Button>());
     GameObject& cancel = menu::secondary_button(panel, std::string(screen_names::kCancel),
                                                 loc(gs::kCancel),
                                                 ui::at(ui::kBottom, {136, 32}, menu::kSecondary));
+
+    // Made after the fields, so it shows what they took in the same frame.
+    SignInPanel& p = canvas->add_component<SignInPanel>();
+    p.name_field = Ref<InputField>(&name);
+    p.password_field = Ref<InputField>(&password);
+    p.password_stars = Ref<Text>(stars);
+    p.message = Ref<LocalizedText>(msg.game_object().get_component<LocalizedText>());
+    p.sign_in_button = Ref<Button>(sign_in.get_component<Button>());
 
     Ref<SignInPanel> self(&p);
     sign_in.get_component<Button>()->on_click.add_listener([self] {
@@ -184,13 +189,13 @@ namespace {
 
 ServiceListScreen& open_list(World& world, std::string name, std::string_view title) {
     GameObject* canvas = nullptr;
-    GameObject& panel = overlay(world, std::move(name), {1080, 640}, canvas);
+    GameObject& panel = overlay(world, std::move(name), {1120, 600}, "ui/card_wide", canvas);
     ServiceListScreen& screen = canvas->add_component<ServiceListScreen>();
 
     menu::label(panel, "Title", ui::at(ui::kTop, {0, -28}, {960, 56}), loc(title),
                 menu::kHeadingSize);
     GameObject& view = ui::make_vertical_scroll_rect(
-        panel, std::string(screen_names::kList), ui::fill(60, 120, 60, 100), 0);
+        panel, std::string(screen_names::kList), ui::fill(80, 112, 80, 96), 0);
     GameObject& content = view.transform().find("Content")->game_object();
     LayoutGroup& rows = content.add_component<LayoutGroup>();
     rows.kind = LayoutGroup::Kind::Column;

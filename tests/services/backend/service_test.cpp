@@ -8,6 +8,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/datetime.h"
@@ -473,6 +474,42 @@ TEST_F(ServiceTest, AchievementIncrementsAddUpAndNegativeStepsAreRefused) {
                                              Json{{"id", "missiles_100"}, {"steps", 5}}})}}));
     EXPECT_EQ(call("GET", "/v1/achievements", "", anonymous().token).body["achievements"],
               Json::array());
+}
+
+// --- many callers at once ---
+
+TEST_F(ServiceTest, RequestsFromManyThreadsAtOnceAllCount) {
+    const Player p = anonymous();
+    constexpr int kThreads = 8, kEach = 40;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const Player mine = anonymous();
+            for (int i = 0; i < kEach; ++i) {
+                EXPECT_EQ(call("POST", "/v1/achievements/shared/increment", R"({"steps":1})", p.token)
+                              .status,
+                          200);
+                EXPECT_EQ(post_score(mine, "level", t * 1000 + i).status, 200);
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(call("GET", "/v1/achievements", "", p.token).body["achievements"][0]["steps"],
+              kThreads * kEach);
+    const Reply board = scores("level", "max=100");
+    ASSERT_EQ(board.body["entries"].size(), std::size_t(kThreads));
+    EXPECT_EQ(board.body["entries"][0]["score"], (kThreads - 1) * 1000 + kEach - 1);
+}
+
+TEST_F(ServiceTest, ANewNameSignedInTwiceAtOnceMakesOneAccount) {
+    constexpr int kThreads = 4;
+    std::vector<std::string> ids(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] { ids[std::size_t(t)] = player_from(sign_in("Zed", "pw")).id; });
+    for (auto& t : threads) t.join();
+    for (const auto& id : ids) EXPECT_EQ(id, ids[0]);
+    EXPECT_FALSE(ids[0].empty());
 }
 
 // --- the file ---
