@@ -25,6 +25,7 @@
 #include "scenes/kit/scene_kit.h"
 #include "services/platform/ui/platform_screens.h"
 #include "tests/fixtures/headless.h"
+#include "tests/fixtures/service_server.h"
 
 using platform::DataSource;
 using platform::ConflictResolutionStrategy;
@@ -696,6 +697,43 @@ TEST_F(GameServicesHttpTest, UnreachableServiceAnswersNetworkAndTimeoutErrors) {
     EXPECT_EQ(open("MySaveFile").first, SavedGameRequestStatus::TimeoutError);
     EXPECT_EQ(commit(meta, bytes("{}")).first, SavedGameRequestStatus::TimeoutError);
     EXPECT_FALSE(done([](auto& c, auto h) { c.report_score(5, "leaderboard_level", h); }));
+}
+
+// --- against air-defence-services itself ---
+
+class GameServicesServerTest : public GameServicesTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        ASSERT_TRUE(server_.running());
+        eng::Settings::instance().set_for_test("services.game_services_url", eng::Json(server_.url()));
+        client_ = &GameServicesClient::install();
+    }
+    void TearDown() override {
+        platform::install_game_services(nullptr);
+        eng::Settings::instance().clear_for_test();
+        HeadlessTest::TearDown();
+    }
+    testing_support::ServiceServer server_;
+};
+
+TEST_F(GameServicesServerTest, CloudSaveOutlivesACrashOfTheServer) {
+    ASSERT_EQ(sign_in(), SignInStatus::Success);
+    const std::string player = client().user_id();
+    auto meta = open("MySaveFile").second;
+    ASSERT_EQ(commit(meta, bytes(R"({"MyCash":"700"})")).first, SavedGameRequestStatus::Success);
+
+    server_.kill();
+    EXPECT_EQ(open("MySaveFile").first, SavedGameRequestStatus::TimeoutError);
+    client_ = &GameServicesClient::install();
+    EXPECT_EQ(sign_in(), SignInStatus::NetworkError);
+
+    ASSERT_TRUE(server_.restart());
+    eng::Settings::instance().set_for_test("services.game_services_url", eng::Json(server_.url()));
+    client_ = &GameServicesClient::install();
+    ASSERT_EQ(sign_in(), SignInStatus::Success);
+    EXPECT_EQ(client().user_id(), player) << "the token kept in the data folder still holds";
+    EXPECT_EQ(read(open("MySaveFile").second).second, bytes(R"({"MyCash":"700"})"));
 }
 
 }  // namespace
