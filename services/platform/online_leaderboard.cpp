@@ -5,7 +5,6 @@
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <system_error>
 
 #include "engine/base/json.h"
 #include "engine/base/log.h"
@@ -14,6 +13,7 @@
 #include "engine/core/static_reset.h"
 #include "services/backend/public_leaderboard.h"
 #include "services/backend/service.h"
+#include "services/platform/atomic_file.h"
 #include "services/platform/http_client.h"
 #include "services/platform/service_queue.h"
 
@@ -60,23 +60,6 @@ std::string make_install_id() {
         id.push_back(kHex[byte & 0xF]);
     }
     return id;
-}
-
-// A temporary file, then a rename: a crash leaves the old file or the new one, never half.
-bool write_atomically(const std::filesystem::path& file, std::string_view text) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    auto tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) return false;
-    }
-    std::filesystem::rename(tmp, file, ec);
-    return !ec;
 }
 
 std::string base_address() {
@@ -182,7 +165,7 @@ const std::string& LocalOnlineLeaderboard::install_id() {
     }
     if (install_id_.empty()) {
         install_id_ = make_install_id();
-        if (!file.empty() && !write_atomically(file, install_id_))
+        if (!file.empty() && !write_file_atomically(file, install_id_))
             eng::log::warning("Install id not kept in " + file.string());
     }
     return install_id_;
