@@ -220,6 +220,28 @@ inline constexpr std::string_view kLinkRewards = "linkRewards";
 inline constexpr std::string_view kRageMode = "sceneRageMode";
 namespace rage_mode {
 inline constexpr std::string_view kStart = "start";
+// The weekly campaign: its countdown, the board's first row before names arrive, the rank
+// rewards and the payout panel.
+inline constexpr std::string_view kHighestXp = "highestXp";        // {xp}, plain digits
+inline constexpr std::string_view kNotStarted = "notStarted";
+inline constexpr std::string_view kLoading = "loading";
+inline constexpr std::string_view kStartsIn = "startsIn";
+inline constexpr std::string_view kEndsIn = "endsIn";
+inline constexpr std::string_view kNoInternet = "noInternet";
+inline constexpr std::string_view kCountdown = "countdown";          // {hours} {minutes} {seconds}
+inline constexpr std::string_view kCountdownDays = "countdownDays";  // and {days}
+inline constexpr std::string_view kRanking = "ranking";
+inline constexpr std::string_view kRankHeading = "rankHeading";
+inline constexpr std::string_view kNameHeading = "nameHeading";
+inline constexpr std::string_view kXpHeading = "xpHeading";
+inline constexpr std::array<std::string_view, 3> kRewardRanks = {"ranks1to3", "ranks4to10",
+                                                                 "ranks11to30"};
+inline constexpr std::string_view kPayoutHeading = "payoutHeading";
+inline constexpr std::string_view kPayoutHint = "payoutHint";
+inline constexpr std::string_view kArgDays = "days";
+inline constexpr std::string_view kArgHours = "hours";
+inline constexpr std::string_view kArgMinutes = "minutes";
+inline constexpr std::string_view kArgSeconds = "seconds";
 }  // namespace rage_mode
 
 // --- rewarded ads: the house ad, the ad pop-up and the consent form ---
@@ -300,6 +322,50 @@ inline constexpr std::string_view kLoading = "loading";
 inline constexpr std::string_view kClose = "close";
 }  // namespace game_services
 
+// --- the free-offers panel of the main menu: promotion codes ---
+inline constexpr std::string_view kFreeOffers = "freeOffers";
+namespace free_offers {
+inline constexpr std::string_view kButton = "button";
+inline constexpr std::string_view kHeading = "heading";
+inline constexpr std::string_view kInfo = "info";
+inline constexpr std::string_view kPlaceholder = "placeholder";
+inline constexpr std::string_view kRedeem = "redeem";
+inline constexpr std::string_view kClose = "close";
+inline constexpr std::string_view kCheckInternet = "checkInternet";
+inline constexpr std::string_view kAlreadyRedeemed = "alreadyRedeemed";
+inline constexpr std::string_view kInvalidCode = "invalidCode";
+inline constexpr std::string_view kDiamondReward = "diamondReward";  // {amount}, "n0"
+inline constexpr std::string_view kCashReward = "cashReward";        // {amount}, "n0"
+}  // namespace free_offers
+
+// --- the main menu's update notice ---
+inline constexpr std::string_view kGameUpdate = "gameUpdate";
+namespace game_update {
+inline constexpr std::string_view kHeading = "heading";
+inline constexpr std::string_view kBody = "body";
+}  // namespace game_update
+
+// --- the online leaderboard panel of the nation select ---
+inline constexpr std::string_view kLeaderboard = "leaderboard";
+namespace leaderboard {
+inline constexpr std::string_view kButton = "button";
+inline constexpr std::string_view kHeading = "heading";
+// The five tabs, in board order.
+inline constexpr std::array<std::string_view, 5> kTabs = {"tabLevel", "tabMissiles", "tabBombs",
+                                                          "tabAircraft", "tabNukes"};
+inline constexpr std::string_view kRank = "rank";
+inline constexpr std::string_view kName = "name";
+inline constexpr std::string_view kScore = "score";
+inline constexpr std::string_view kLoading = "loading";
+inline constexpr std::string_view kYourName = "yourName";
+inline constexpr std::string_view kNamePlaceholder = "namePlaceholder";
+inline constexpr std::string_view kSave = "save";
+inline constexpr std::string_view kClose = "close";
+inline constexpr std::string_view kTutorialHeading = "tutorialHeading";
+inline constexpr std::string_view kTutorialText = "tutorialText";
+inline constexpr std::string_view kTutorialOk = "tutorialOk";
+}  // namespace leaderboard
+
 // Argument names.
 namespace arg {
 inline constexpr std::string_view kWaves = "waves";
@@ -319,6 +385,7 @@ inline constexpr std::string_view kBombIntercepted = "bomb_intercepted";
 inline constexpr std::string_view kJetsHits = "jets_hits";
 inline constexpr std::string_view kNukesHits = "nukes_hits";
 inline constexpr std::string_view kSteps = "steps";
+inline constexpr std::string_view kAmount = "amount";
 }  // namespace arg
 
 inline constexpr auto kUsed = std::to_array<Entry>({
@@ -531,6 +598,54 @@ inline constexpr auto kUsed = std::to_array<Entry>({
     {kGameServices, game_services::kNotSignedIn},
     {kGameServices, game_services::kLoading},
     {kGameServices, game_services::kClose},
+    {kFreeOffers, free_offers::kButton},
+    {kFreeOffers, free_offers::kHeading},
+    {kFreeOffers, free_offers::kInfo},
+    {kFreeOffers, free_offers::kPlaceholder},
+    {kFreeOffers, free_offers::kRedeem},
+    {kFreeOffers, free_offers::kClose},
+    {kFreeOffers, free_offers::kCheckInternet},
+    {kFreeOffers, free_offers::kAlreadyRedeemed},
+    {kFreeOffers, free_offers::kInvalidCode},
+    {kFreeOffers, free_offers::kDiamondReward},
+    {kFreeOffers, free_offers::kCashReward},
+    {kGameUpdate, game_update::kHeading},
+    {kGameUpdate, game_update::kBody},
+    {kLeaderboard, leaderboard::kButton},
+    {kLeaderboard, leaderboard::kHeading},
+    {kLeaderboard, leaderboard::kTabs[0]},
+    {kLeaderboard, leaderboard::kTabs[1]},
+    {kLeaderboard, leaderboard::kTabs[2]},
+    {kLeaderboard, leaderboard::kTabs[3]},
+    {kLeaderboard, leaderboard::kTabs[4]},
+    {kLeaderboard, leaderboard::kRank},
+    {kLeaderboard, leaderboard::kName},
+    {kLeaderboard, leaderboard::kScore},
+    {kLeaderboard, leaderboard::kLoading},
+    {kLeaderboard, leaderboard::kYourName},
+    {kLeaderboard, leaderboard::kNamePlaceholder},
+    {kLeaderboard, leaderboard::kSave},
+    {kLeaderboard, leaderboard::kClose},
+    {kLeaderboard, leaderboard::kTutorialHeading},
+    {kLeaderboard, leaderboard::kTutorialText},
+    {kLeaderboard, leaderboard::kTutorialOk},
+    {kRageMode, rage_mode::kHighestXp},
+    {kRageMode, rage_mode::kNotStarted},
+    {kRageMode, rage_mode::kLoading},
+    {kRageMode, rage_mode::kStartsIn},
+    {kRageMode, rage_mode::kEndsIn},
+    {kRageMode, rage_mode::kNoInternet},
+    {kRageMode, rage_mode::kCountdown},
+    {kRageMode, rage_mode::kCountdownDays},
+    {kRageMode, rage_mode::kRanking},
+    {kRageMode, rage_mode::kRankHeading},
+    {kRageMode, rage_mode::kNameHeading},
+    {kRageMode, rage_mode::kXpHeading},
+    {kRageMode, rage_mode::kRewardRanks[0]},
+    {kRageMode, rage_mode::kRewardRanks[1]},
+    {kRageMode, rage_mode::kRewardRanks[2]},
+    {kRageMode, rage_mode::kPayoutHeading},
+    {kRageMode, rage_mode::kPayoutHint},
 });
 
 }  // namespace texts

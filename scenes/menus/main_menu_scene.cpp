@@ -11,6 +11,9 @@
 #include "campaign/missions/mission_manager.h"
 #include "campaign/menu/menu_jet.h"
 #include "campaign/navigation/mainmenuplay.h"
+#include "campaign/online/analytics_init.h"
+#include "campaign/online/free_offers.h"
+#include "campaign/online/game_update.h"
 #include "engine/core/camera.h"
 #include "engine/core/particles.h"
 #include "engine/core/world.h"
@@ -23,6 +26,7 @@
 #include "services/ads/admanager.h"
 #include "services/ads/gdpr_script.h"
 #include "services/game_services/gpgs_manager.h"
+#include "services/time/time_api.h"
 
 namespace scenes::menus {
 
@@ -60,6 +64,81 @@ void hint(GameObject& canvas) {
               ui::at(ui::kTopLeft, {24, -84 - 32.0f * float(i)}, {kColumnWidth - 48, 32}),
               ui::Loc{texts::kMenu, kHints[i]}, kBodySize, false, Color::white(), HAlign::Left);
     h.set_active(false);
+}
+
+// The notice of a newer version, in the left column under the hint button; the hint card, when
+// shown, lies over it. GameUpdate shows and hides it.
+void update_notice(World& w, GameObject& canvas) {
+    namespace gu = texts::game_update;
+    GameObject& notice =
+        card(canvas, "GameUpdatePanel", ui::at(ui::kTopLeft, {kEdge, -128}, {kColumnWidth, 128}),
+             ui::Loc{texts::kGameUpdate, gu::kHeading}, "ui/card_hint");
+    label(notice, "GameUpdateText", ui::at(ui::kBottom, {0, 20}, {kColumnWidth - 48, 32}),
+          ui::Loc{texts::kGameUpdate, gu::kBody}, kBodySize, false, kSecondaryText);
+    notice.set_active(false);
+
+    auto& update = w.create("GameUpdate").add_component<GameUpdate>();
+    update.gameUpdatePanel = &notice;
+    w.create("AnalyticsInit").add_component<AnalyticsInit>();
+}
+
+// The free-offers panel over the whole menu, opened by its button under settings and quit: the
+// promotion-code field, the redeem button, and the result's note under them for 2 s.
+constexpr int kOffersCanvasOrder = 5;
+constexpr Vec2 kOffersPanel{720, 432};
+
+void free_offers(World& w, Screen& s) {
+    namespace fo = texts::free_offers;
+    GameObject& button = secondary_button(
+        *s.canvas, "FreeOffersButton", ui::Loc{texts::kFreeOffers, fo::kButton},
+        ui::at(ui::kTopLeft, {kColumnCentre, -624}, {2 * kSecondary.x + 24, kSecondary.y},
+               {0.5f, 1}));
+
+    GameObject& canvas = ui::make_canvas(w, "FreeOffersCanvas", kOffersCanvasOrder);
+    GameObject& popup = ui::make_popup(canvas, "FreeOffersPanel",
+                                       ui::at(ui::kCenter, {0, 0}, kOffersPanel), {0, 0, 0, 0.6f},
+                                       "ui/card_solid");
+    GameObject& panel = popup.transform().find("Panel")->game_object();
+    const float inner = kOffersPanel.x - 48;
+    label(panel, "Heading", ui::at(ui::kTop, {0, -24}, {inner, 44}),
+          ui::Loc{texts::kFreeOffers, fo::kHeading}, kHeadingSize);
+    label(panel, "Info", ui::at(ui::kTop, {0, -84}, {inner, 32}),
+          ui::Loc{texts::kFreeOffers, fo::kInfo}, kBodySize, false, kSecondaryText);
+
+    GameObject& field_obj = ui::make_input_field(panel, "PromoCodeField",
+                                                 ui::at(ui::kTop, {0, -136}, {480, 64}), "",
+                                                 kButtonSize, 32);
+    GameObject& placeholder = field_obj.transform().find("Placeholder")->game_object();
+    LocalizedText::bind(*placeholder.get_component<Text>(), texts::kFreeOffers, fo::kPlaceholder);
+    InputField& field = *field_obj.get_component<InputField>();
+
+    // The result's note, where the player looks after pressing redeem.
+    GameObject& reward = ui::make_panel(panel, "PromoRewardPanel",
+                                        ui::at(ui::kTop, {0, -216}, {inner, 56}), {0, 0, 0, 0.35f});
+    kit::sound(reward, "coins");
+    Text& reward_text = *ui::make_text(reward, "PromoRewardText", ui::fill(), std::string_view(),
+                                       kButtonSize, kGold)
+                             .get_component<Text>();
+    reward_text.bold = true;
+    reward.set_active(false);
+
+    GameObject& redeem = primary_button(panel, "RedeemButton",
+                                        ui::Loc{texts::kFreeOffers, fo::kRedeem},
+                                        ui::at(ui::kBottom, {-136, 32}, kSecondary));
+    GameObject& close = secondary_button(panel, "CloseFreeOffersButton",
+                                         ui::Loc{texts::kFreeOffers, fo::kClose},
+                                         ui::at(ui::kBottom, {136, 32}, kSecondary));
+    popup.set_active(false);
+
+    // On an object that stays active, so the note's timer runs on while the panel is closed.
+    auto& offers = w.create("FreeOffers").add_component<FreeOffers>();
+    offers.freeOffersPanel = &popup;
+    offers.promo_code_input_field_text = &field;
+    offers.promo_reward_panel = &reward;
+    offers.promo_reward_text = &reward_text;
+    kit::on_click(button, offers, [](FreeOffers& f) { f.OpenPanel(); });
+    kit::on_click(close, offers, [](FreeOffers& f) { f.OpenPanel(); });
+    kit::on_click(redeem, offers, [](FreeOffers& f) { f.SubmitPromoCode(); });
 }
 
 // The right half: the experience bar under the title, the mission board below it, clear of the
@@ -303,6 +382,8 @@ void build_main_menu(World& w) {
     ExperienceBar::LoadWorkingCopies();
     // The event hub stays for the rest of the run, so screens outside battles can subscribe.
     w.create("EventManager").add_component<EventManager>();
+    // The network time is asked once, from the first menu, and kept for the rest of the run.
+    w.create("TimeAPI").add_component<TimeAPI>();
     Screen s = build_screen(w);
     jet(w);
     GameObject& canvas = *s.canvas;
@@ -314,6 +395,7 @@ void build_main_menu(World& w) {
                                     ui::at(ui::kTopLeft, {kEdge, -kEdge}, kIcon));
     kit::with_click(hints);
     on_menu_click(hints, s, [](mainmenuplay& m) { m.Hints(); });
+    update_notice(w, canvas);
     hint(canvas);
 
     GameObject& play = primary_button(
@@ -343,6 +425,7 @@ void build_main_menu(World& w) {
     ads.add_component<Admanager>();
     ads.add_component<GDPRScript>();
     game_services_manager(w);
+    free_offers(w, s);
 }
 
 }  // namespace scenes::menus

@@ -10,9 +10,11 @@
 #include "campaign/navigation/levels_control.h"
 #include "campaign/navigation/mainmenuplay.h"
 #include "engine/core/ui/localized_text.h"
+#include "campaign/online/leaderboard.h"
 #include "engine/core/world.h"
 #include "game/ids.h"
 #include "game/texts.h"
+#include "scenes/kit/menu_extras.h"
 #include "scenes/kit/menu_kit.h"
 #include "scenes/kit/scene_kit.h"
 #include "scenes/menus/menu_scenes.h"
@@ -82,6 +84,8 @@ Button& nation_button(GameObject& parent, std::size_t i, int opens_at) {
 // Statistics component sits on an active object tagged "Statistics", so the game-services
 // manager finds it while the panel is hidden.
 constexpr Vec2 kStatsCard{816, 560};
+// The STATISTICS and LEADERBOARD buttons: wider than a secondary button, for the longer names.
+constexpr Vec2 kPanelButton{288, 64};
 constexpr int kStatsCanvasOrder = 5;
 
 void statistics_panel(World& w, GameObject& extras) {
@@ -91,7 +95,7 @@ void statistics_panel(World& w, GameObject& extras) {
     auto& stats = holder.add_component<Statistics>();
 
     GameObject& open = secondary_button(extras, "StatisticsButton", ui::Loc{texts::kStatistics, st::kOpen},
-                                        ui::at(ui::kTopLeft, {}, kSecondary));
+                                        ui::at(ui::kTopLeft, {}, kPanelButton));
     kit::on_click(open, stats, [](Statistics& s) { s.OpenPanel(); });
 
     GameObject& canvas = ui::make_canvas(w, "StatisticsCanvas", kStatsCanvasOrder);
@@ -155,6 +159,151 @@ void statistics_panel(World& w, GameObject& extras) {
 
     panel.set_active(false);
     stats.statisticsPanel = &panel;
+}
+
+// The online leaderboard: a panel over the whole screen on a canvas of its own. Five tabs across
+// the top; the board's rows (30, enough for the window around the player) in a list that scrolls
+// at the left; the player's name, its field and the save button at the right. The Leaderboard
+// sits on the panel, so it uploads and loads when the panel first opens in a visit.
+constexpr int kLeaderboardCanvasOrder = 5;
+constexpr Vec2 kBoardPanel{1280 - 2 * kEdge, 720 - 2 * kEdge};
+constexpr float kPad = 24;
+constexpr Vec2 kTab{208, 56};
+constexpr float kListWidth = 776, kRowHeight = 40;
+constexpr float kRankWidth = 112, kScoreWidth = 208;
+constexpr int kBoardRows = Leaderboard::kRowsAbove + 1 + Leaderboard::kRowsBelow;
+constexpr float kSideX = kPad + kListWidth + kPad;  // the name column, from the panel's left
+constexpr float kSideWidth = kBoardPanel.x - kSideX - kPad;
+
+Text& plain_label(GameObject& parent, std::string name, const ui::Place& p, float size,
+                  HAlign align, bool bold = false) {
+    Text& t = *ui::make_text(parent, std::move(name), p, std::string_view(), size, Color::white(),
+                             align)
+                   .get_component<Text>();
+    t.rich = false;  // names come from other players
+    t.bold = bold;
+    return t;
+}
+
+void leaderboard_panel(World& w, GameObject& more_panels) {
+    namespace lb = texts::leaderboard;
+    auto loc = [](std::string_view entry) { return ui::Loc{texts::kLeaderboard, entry}; };
+
+    GameObject& open_button = secondary_button(more_panels, "LeaderboardButton", loc(lb::kButton),
+                                               ui::at(ui::kTopLeft, {}, kPanelButton));
+    kit::with_click(open_button);
+
+    GameObject& canvas = ui::make_canvas(w, "LeaderboardCanvas", kLeaderboardCanvasOrder);
+    GameObject& popup = ui::make_popup(canvas, "LeaderboardPanel",
+                                       ui::at(ui::kCenter, {0, 0}, kBoardPanel), {0, 0, 0, 0.6f},
+                                       "ui/card_solid");
+    GameObject& panel = popup.transform().find("Panel")->game_object();
+    Popup& board_popup = *popup.get_component<Popup>();
+    Ref<Popup> popup_ref(&board_popup);
+    open_button.get_component<Button>()->on_click.add_listener([popup_ref] {
+        if (Popup* p = popup_ref.get()) p->open();
+    });
+
+    auto& board = popup.add_component<Leaderboard>();
+    label(panel, "Heading", ui::at(ui::kTop, {0, -kPad}, {kBoardPanel.x - 2 * kPad, 44}),
+          loc(lb::kHeading), kHeadingSize);
+
+    // The tabs, in board order.
+    const float tabs_width = 5 * kTab.x + 4 * 16;
+    GameObject& tabs = ui::make_row(panel, "Tabs",
+                                    ui::at(ui::kTop, {0, -84}, {tabs_width, kTab.y}), 16);
+    for (std::size_t i = 0; i < lb::kTabs.size(); ++i) {
+        GameObject& tab = ui::make_button(tabs, "Tab" + std::to_string(i + 1), loc(lb::kTabs[i]),
+                                          ui::at(ui::kTopLeft, {}, kTab), {}, kBodySize);
+        animated(tab);
+        kit::with_click(tab);
+        Button& b = *tab.get_component<Button>();
+        b.pressed_color = kAccent;
+        if (Text* t = ui::label_of(tab)) {
+            t->bold = true;
+            board.LeaderboardbuttonsText.emplace_back(t);
+        }
+        board.Leaderboardbuttons.emplace_back(&b);
+        kit::on_click(tab, board, [](Leaderboard& l) { l.SelectLeaderboard(); });
+    }
+
+    // The rows: rank, name and score, under their headings.
+    const float list_top = 156;
+    GameObject& heads = ui::make_group(panel, "ColumnHeadings",
+                                       ui::at(ui::kTopLeft, {kPad, -list_top}, {kListWidth, 32}));
+    const float name_width = kListWidth - kRankWidth - kScoreWidth - 32;
+    label(heads, "RankHeading", ui::at(ui::kLeft, {16, 0}, {kRankWidth, 32}), loc(lb::kRank),
+          kSmallSize, true, kSecondaryText, HAlign::Left);
+    label(heads, "NameHeading", ui::at(ui::kLeft, {16 + kRankWidth, 0}, {name_width, 32}),
+          loc(lb::kName), kSmallSize, true, kSecondaryText, HAlign::Left);
+    label(heads, "ScoreHeading", ui::at(ui::kRight, {-16, 0}, {kScoreWidth, 32}), loc(lb::kScore),
+          kSmallSize, true, kSecondaryText, HAlign::Right);
+
+    const float view_top = list_top + 40;
+    const float view_height = kBoardPanel.y - view_top - kPad;
+    GameObject& view = ui::make_vertical_scroll_rect(
+        panel, "Rows", ui::at(ui::kTopLeft, {kPad, -view_top}, {kListWidth, view_height}),
+        kBoardRows * kRowHeight);
+    GameObject& content = view.transform().find("Content")->game_object();
+    for (int i = 0; i < kBoardRows; ++i) {
+        const std::string n = std::to_string(i + 1);
+        GameObject& row = ui::make_panel(
+            content, "Row" + n,
+            ui::at(ui::kTopLeft, {0, -kRowHeight * float(i)}, {kListWidth, kRowHeight - 4}),
+            {0, 0, 0, i % 2 == 0 ? 0.3f : 0.15f});
+        row.get_component<Image>()->raycast_target = false;
+        board.rankText.emplace_back(&plain_label(
+            row, "Rank" + n, ui::at(ui::kLeft, {16, 0}, {kRankWidth, 36}), kBodySize, HAlign::Left,
+            true));
+        board.nameText.emplace_back(&plain_label(
+            row, "Name" + n, ui::at(ui::kLeft, {16 + kRankWidth, 0}, {name_width, 36}), kBodySize,
+            HAlign::Left));
+        board.scoreText.emplace_back(&plain_label(
+            row, "Score" + n, ui::at(ui::kRight, {-16, 0}, {kScoreWidth, 36}), kBodySize,
+            HAlign::Right, true));
+    }
+
+    // The player's name.
+    GameObject& side = ui::make_group(
+        panel, "PlayerName",
+        ui::at(ui::kTopLeft, {kSideX, -list_top}, {kSideWidth, kBoardPanel.y - list_top - kPad}));
+    label(side, "YourNameHeading", ui::at(ui::kTop, {0, 0}, {kSideWidth, 32}), loc(lb::kYourName),
+          kSmallSize, true, kSecondaryText);
+    board.playerNameDisplayText = &plain_label(side, "PlayerNameText",
+                                               ui::at(ui::kTop, {0, -40}, {kSideWidth, 40}),
+                                               kButtonSize, HAlign::Center, true);
+    GameObject& field_obj = ui::make_input_field(side, "PlayerNameField",
+                                                 ui::at(ui::kTop, {0, -104}, {kSideWidth, 64}), "",
+                                                 kBodySize, int(32));
+    GameObject& placeholder = field_obj.transform().find("Placeholder")->game_object();
+    LocalizedText::bind(*placeholder.get_component<Text>(), texts::kLeaderboard,
+                        lb::kNamePlaceholder);
+    board.playerNameInputField = field_obj.get_component<InputField>();
+    GameObject& save = primary_button(side, "SaveNameButton", loc(lb::kSave),
+                                      ui::at(ui::kTop, {0, -192}, kSecondary));
+    kit::with_click(save);
+    kit::on_click(save, board, [](Leaderboard& l) { l.SavePlayerName(); });
+
+    GameObject& close = danger_button(side, "CloseLeaderboardButton", loc(lb::kClose),
+                                      ui::at(ui::kBottom, {0, 0}, kSecondary));
+    kit::with_click(close);
+    close.get_component<Button>()->on_click.add_listener([popup_ref] {
+        if (Popup* p = popup_ref.get()) p->close();
+    });
+
+    // The one-time help about the name, over the board.
+    CardPopup help = card_popup(panel, "ProfileTutorialPanel", {720, 384},
+                                loc(lb::kTutorialHeading), loc(lb::kTutorialText),
+                                loc(lb::kTutorialOk));
+    kit::with_click(*help.button);
+    Ref<GameObject> help_ref(help.popup);
+    help.button->get_component<Button>()->on_click.add_listener([help_ref] {
+        if (GameObject* h = help_ref.get()) h->set_active(false);
+    });
+    help.popup->set_active(false);
+    board.profileTutorialPanel = help.popup;
+
+    popup.set_active(false);
 }
 
 }  // namespace
@@ -221,6 +370,7 @@ void build_nation_select(World& w) {
                                       ui::at(ui::kTop, {0, -576}, {width4, kSecondary.y}), kGap);
     extras.get_component<LayoutGroup>()->alignment = {0.5f, 0.5f};
     statistics_panel(w, extras);
+    leaderboard_panel(w, extras);
 }
 
 }  // namespace scenes::menus

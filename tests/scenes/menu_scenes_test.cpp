@@ -99,11 +99,12 @@ TEST_F(MenuScenes, EachScreenKeepsItsControlsInsideTheMarginsWithTextsFromTheTab
             auto* rect = o.get_component<eng::UiRect>();
             if (!rect) return;
             // The weapons carousel's cards run past the margins inside their clipping view and
-            // show the catalogue's names; the weapon panel's texts are written by Upgrades.
+            // show the catalogue's names, as the Rage board's rows show players' names and XP;
+            // the weapon panel's texts are written by Upgrades.
             bool carousel = false, weapon_panel = false;
             for (eng::Transform* t = &o.transform(); t; t = t->parent()) {
                 const std::string& n = t->game_object().name();
-                carousel = carousel || n == "Carousel";
+                carousel = carousel || n == "Carousel" || n == "RageRankingRows";
                 weapon_panel = weapon_panel || n == "WeaponPanel" || n == "BuyButton" ||
                                n == "EquipButton";
             }
@@ -123,11 +124,13 @@ TEST_F(MenuScenes, EachScreenKeepsItsControlsInsideTheMarginsWithTextsFromTheTab
             // not in the tables.
             const std::string parent =
                 o.transform().parent() ? o.transform().parent()->game_object().name() : "";
-            // So are the prices, rounds, power and mission numbers that the screens draw.
+            // So are the prices, rounds, power, mission numbers and Rage rewards that the screens
+            // draw.
             const auto starts = [&](const char* prefix) { return o.name().rfind(prefix, 0) == 0; };
             if (o.name() == "CashText" || o.name() == "DiamondText" || o.name() == "BuyText" ||
                 o.name() == "AmmoText" || o.name() == "PowerText" || o.name() == "RewardText" ||
                 starts("MissionScore") || starts("MissionReward") || starts("Language_") ||
+                starts("RewardAmount") ||
                 parent.rfind("Language_", 0) == 0 || weapon_panel)
                 return;
             auto* bound = o.get_component<eng::LocalizedText>();
