@@ -3,6 +3,11 @@
 #include "services/time/time_api.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <optional>
 #include <string>
@@ -260,6 +265,56 @@ TEST_F(TimeApiTest, WithoutAnAddressTheCoreAnswersInProcess) {
     ASSERT_TRUE(step_until([&] { return api.IsTimeLodaed; }, 10));
     const double off = api.GetCurrentDateTime().seconds_since(DateTime::now_utc());
     EXPECT_LT(std::abs(off - world().real_time()), 2.0);
+}
+
+// ----------------------------------------------------------------------------- over HTTP
+
+class TimeApiHttpTest : public testing_support::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        server_.Get("/api/ip", [this](const httplib::Request&, httplib::Response& res) {
+            // The first ask finds the service busy.
+            if (hits_++ == 0) {
+                res.status = 503;
+                res.set_content(R"({"datetime": "2024-05-01T14:34:56+02:00"})", "application/json");
+                return;
+            }
+            res.set_content(R"({"abbreviation": "CEST", "datetime": "2024-05-01T14:34:56+02:00"})",
+                            "application/json");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port_, 0);
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        for (int i = 0; i < 5000 && !server_.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void TearDown() override {
+        server_.stop();
+        if (thread_.joinable()) thread_.join();
+        HeadlessTest::TearDown();
+    }
+
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::atomic<int> hits_{0};
+};
+
+TEST_F(TimeApiHttpTest, AnAddressIsAskedOverHttpAndAFailingStatusIsAFailedTry) {
+    eng::Settings::instance().set_for_test(
+        TimeAPI::kUrlSetting, "http://127.0.0.1:" + std::to_string(port_) + "/api/ip");
+    eng::log::Capture log;
+    TimeAPI& api = world().create("TimeAPI").add_component<TimeAPI>();
+    ASSERT_TRUE(step_until(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return api.IsTimeLodaed;
+        },
+        3000));
+    EXPECT_EQ(hits_.load(), 2);
+    EXPECT_TRUE(log.contains(eng::log::Level::Warning, "Time API failed (attempt 1): HTTP 503"));
+    EXPECT_EQ(api._currentDateTime.unix_ms(), utc_ms(2024, 5, 1, 12, 34, 56));
 }
 
 }  // namespace
