@@ -165,6 +165,7 @@ TEST_F(StatisticsTest, SignInPressedWhileSignedInShowsTheNoticeForTwoSeconds) {
     EXPECT_FALSE(shown("AlreadySignedIn"));
     ASSERT_NE(client->sign_in_panel(), nullptr);
     client->sign_in_panel()->get_component<platform::SignInPanel>()->on_submit("Ace", "s3cret");
+    ASSERT_TRUE(wait_for([&] { return client->sign_in_panel() == nullptr; }));
     settle();
 
     ASSERT_TRUE(click_button("SignInButton"));

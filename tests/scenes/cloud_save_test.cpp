@@ -401,6 +401,7 @@ TEST_F(CloudSave, ServerKilledInTheMiddleOfASaveLosesNothing) {
                }));
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(manager()->signIn_Btn_Active);
+    EXPECT_FALSE(client_->is_anonymous()) << "the account file remembers the sign-in by name";
     go("PlayButton", scene::kLevels);
     open_statistics();
     // Progress made on this device since the load: it is what the save carries.

@@ -250,6 +250,7 @@ TEST_F(GpgsManagerTest, SignInWhileSignedInStartsNoSignIn) {
     EXPECT_EQ(count(Kind::ManuallyAuthenticate), 1);
     ASSERT_NE(client->sign_in_panel(), nullptr);
     client->sign_in_panel()->get_component<platform::SignInPanel>()->on_submit("Ace", "s3cret");
+    ASSERT_TRUE(wait_for([&] { return client->sign_in_panel() == nullptr; }));
     settle();
     ASSERT_FALSE(client->is_anonymous());
 
