@@ -12,6 +12,8 @@ namespace platform {
 
 namespace {
 
+constexpr long kMaxHostConnections = 4;
+
 constexpr long kMaxConnectTimeoutMs = 5000;
 constexpr long kMaxRedirects = 5;
 
@@ -66,7 +68,13 @@ struct HttpClient::Impl {
 
     bool start(Transfer& t, const Request& req) {
         curl_setup_once();
-        if (!multi) multi = curl_multi_init();
+        if (!multi) {
+            multi = curl_multi_init();
+            // A burst (the statistics screen posts 26 reports at once) queues on a few reused
+            // connections rather than opening one each: every open connection holds one of the
+            // server's workers while it idles.
+            if (multi) curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
+        }
         t.easy = multi ? curl_easy_init() : nullptr;
         if (!t.easy) return false;
         CURL* e = t.easy;
