@@ -3,12 +3,20 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/base/json.h"
+#include "services/backend/query.h"
+#include "services/backend/rank_index.h"
 
 namespace backend {
+
+std::vector<std::string> default_public_keys() {
+    return {kDefaultPublicKeys.begin(), kDefaultPublicKeys.end()};
+}
 
 namespace {
 
@@ -20,7 +28,9 @@ constexpr const char* kSchema =
     " reached INTEGER NOT NULL,"
     " PRIMARY KEY (board, install));"
     "CREATE INDEX IF NOT EXISTS public_leaderboard_rank"
-    " ON public_leaderboard_entries (board, score DESC, reached);";
+    " ON public_leaderboard_entries (board, score DESC, reached);"
+    // The next upload's time is the latest one plus one.
+    "CREATE INDEX IF NOT EXISTS public_leaderboard_reached ON public_leaderboard_entries (reached);";
 
 constexpr const char* kUpsert =
     "INSERT INTO public_leaderboard_entries (board, install, name, score, reached)"
@@ -33,13 +43,29 @@ constexpr const char* kUpsert =
 constexpr const char* kEntry =
     "SELECT name, score, reached FROM public_leaderboard_entries WHERE board = ?1 AND install = ?2";
 
-constexpr const char* kRank =
-    "SELECT COUNT(*) + 1 FROM public_leaderboard_entries"
-    " WHERE board = ?1 AND (score > ?2 OR (score = ?2 AND reached < ?3))";
-
 constexpr const char* kBoard =
     "SELECT name, score FROM public_leaderboard_entries WHERE board = ?1"
     " ORDER BY score DESC, reached ASC LIMIT ?2";
+
+// The whole board's order, for the rank index.
+constexpr const char* kOrder =
+    "SELECT score, reached FROM public_leaderboard_entries WHERE board = ?1"
+    " ORDER BY score DESC, reached ASC";
+
+// The window's neighbours, nearest first, each an index range: an equal score reached earlier
+// (or later), then the higher (or lower) scores.
+constexpr const char* kAboveTied =
+    "SELECT name, score FROM public_leaderboard_entries WHERE board = ?1 AND score = ?2"
+    " AND reached < ?3 ORDER BY reached DESC LIMIT ?4";
+constexpr const char* kAboveHigher =
+    "SELECT name, score FROM public_leaderboard_entries WHERE board = ?1 AND score > ?2"
+    " ORDER BY score ASC, reached DESC LIMIT ?3";
+constexpr const char* kBelowTied =
+    "SELECT name, score FROM public_leaderboard_entries WHERE board = ?1 AND score = ?2"
+    " AND reached > ?3 ORDER BY reached ASC LIMIT ?4";
+constexpr const char* kBelowLower =
+    "SELECT name, score FROM public_leaderboard_entries WHERE board = ?1 AND score < ?2"
+    " ORDER BY score DESC, reached ASC LIMIT ?3";
 
 Response json_answer(int status, const eng::Json& body) {
     return {status, body.dump(-1, ' ', false, eng::Json::error_handler_t::replace)};
@@ -64,14 +90,6 @@ long printable_characters(std::string_view text) {
         }
     }
     return count;
-}
-
-bool is_install_id(std::string_view text) {
-    if (text.empty() || text.size() > PublicLeaderboard::kMaxInstallBytes) return false;
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '_' || c == '-';
-    });
 }
 
 class Statement {
@@ -119,6 +137,9 @@ struct PublicLeaderboard::Impl {
     bool owned = false;
     std::vector<std::string> keys;
     std::mutex mutex;
+    // Per board, built on first need; all dropped when another connection has written.
+    std::map<std::string, RankIndex, std::less<>> ranks;
+    std::int64_t data_version = -1;
 
     void make_tables() {
         char* err = nullptr;
@@ -133,13 +154,99 @@ struct PublicLeaderboard::Impl {
         return std::find(keys.begin(), keys.end(), key) != keys.end();
     }
 
-    Response get(const std::string& board) {
+    // Drops the rank indexes when someone else wrote since the last look.
+    void check_fresh() {
+        Statement q(db, "PRAGMA data_version");
+        const std::int64_t version = q.step() ? q.integer(0) : -1;
+        if (version != data_version) ranks.clear();
+        data_version = version;
+    }
+
+    RankIndex& rank_index(const std::string& board) {
+        auto it = ranks.find(board);
+        if (it != ranks.end()) return it->second;
+        std::vector<RankKey> order;
+        Statement q(db, kOrder);
+        q.bind(1, board);
+        while (q.step()) order.push_back({q.integer(0), q.integer(1), {}});
+        RankIndex& index = ranks[board];
+        index.assign(std::move(order));
+        return index;
+    }
+
+    struct Entry {
+        std::string name;
+        std::int64_t score = 0, reached = 0;
+    };
+    std::optional<Entry> entry(const std::string& board, std::string_view install) {
+        Statement e(db, kEntry);
+        e.bind(1, board).bind(2, install);
+        if (!e.step()) return std::nullopt;
+        return Entry{e.text(0), e.integer(1), e.integer(2)};
+    }
+
+    static void add_rows(Statement& q, std::vector<std::pair<std::string, std::int64_t>>& out) {
+        while (q.step()) out.emplace_back(q.text(0), q.integer(1));
+    }
+
+    Response get(const std::string& board, std::string_view query) {
+        const auto around = query_value(query, "around");
+        const auto max_text = query_value(query, "max");
+        if (around && max_text) return refusal(400, "\"around\" and \"max\" do not go together");
+        int max = int(kMaxEntries);
+        if (max_text && (!parse_small_int(*max_text, max) || max < 1 || max > int(kMaxEntries)))
+            return refusal(400, "\"max\" must be a whole number from 1 to 1000");
+        if (around && !is_install_id(*around))
+            return refusal(400, "\"around\" must be 1 to 64 of A-Z, a-z, 0-9, _ and -");
+
         eng::Json entries = eng::Json::array();
-        Statement q(db, kBoard);
-        q.bind(1, board).bind(2, std::int64_t(kMaxEntries));
-        std::int64_t rank = 0;
-        while (q.step())
-            entries.push_back({{"name", q.text(0)}, {"score", q.integer(1)}, {"rank", ++rank}});
+        auto add = [&](const std::string& name, std::int64_t score, std::int64_t rank) {
+            entries.push_back({{"name", name}, {"score", score}, {"rank", rank}});
+        };
+        std::optional<Entry> own;
+        if (around) {
+            own = entry(board, *around);
+            if (!own) max = int(kWindowAbove + 1 + kWindowBelow);
+        }
+        if (!own) {
+            Statement q(db, kBoard);
+            q.bind(1, board).bind(2, std::int64_t(max));
+            std::int64_t rank = 0;
+            while (q.step()) add(q.text(0), q.integer(1), ++rank);
+            return json_answer(200, eng::Json{{"entries", std::move(entries)}});
+        }
+
+        check_fresh();
+        const std::int64_t rank = rank_index(board).ahead({own->score, own->reached, {}}) + 1;
+        std::vector<std::pair<std::string, std::int64_t>> above, below;  // nearest first
+        {
+            Statement tied(db, kAboveTied);
+            tied.bind(1, board).bind(2, own->score).bind(3, own->reached);
+            tied.bind(4, std::int64_t(kWindowAbove));
+            add_rows(tied, above);
+            if (above.size() < kWindowAbove) {
+                Statement higher(db, kAboveHigher);
+                higher.bind(1, board).bind(2, own->score);
+                higher.bind(3, std::int64_t(kWindowAbove - above.size()));
+                add_rows(higher, above);
+            }
+        }
+        {
+            Statement tied(db, kBelowTied);
+            tied.bind(1, board).bind(2, own->score).bind(3, own->reached);
+            tied.bind(4, std::int64_t(kWindowBelow));
+            add_rows(tied, below);
+            if (below.size() < kWindowBelow) {
+                Statement lower(db, kBelowLower);
+                lower.bind(1, board).bind(2, own->score);
+                lower.bind(3, std::int64_t(kWindowBelow - below.size()));
+                add_rows(lower, below);
+            }
+        }
+        std::int64_t r = rank - std::int64_t(above.size());
+        for (auto it = above.rbegin(); it != above.rend(); ++it) add(it->first, it->second, r++);
+        add(own->name, own->score, r++);
+        for (const auto& [name, score] : below) add(name, score, r++);
         return json_answer(200, eng::Json{{"entries", std::move(entries)}});
     }
 
@@ -175,20 +282,25 @@ struct PublicLeaderboard::Impl {
         // owner already holds one).
         const bool own = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
         try {
+            check_fresh();
+            RankIndex& index = rank_index(board);
+            const std::optional<Entry> before = entry(board, install);
             Statement(db, kUpsert).bind(1, board).bind(2, install).bind(3, name).bind(4, score).step();
-            Statement e(db, kEntry);
-            e.bind(1, board).bind(2, install);
-            e.step();
-            const std::string kept_name = e.text(0);
-            const std::int64_t kept = e.integer(1), reached = e.integer(2);
-            Statement r(db, kRank);
-            r.bind(1, board).bind(2, kept).bind(3, reached);
-            r.step();
-            const std::int64_t rank = r.integer(0);
-            if (own) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            return json_answer(200, eng::Json{{"name", kept_name}, {"score", kept}, {"rank", rank}});
+            const std::optional<Entry> after = entry(board, install);
+            if (!after) throw std::runtime_error("leaderboard entry missing after its upload");
+            if (own && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+                throw std::runtime_error("leaderboard upload not committed");
+            const RankKey key{after->score, after->reached, {}};
+            if (before) index.erase({before->score, before->reached, {}});
+            index.insert(key);
+            const std::int64_t rank = index.ahead(key) + 1;
+            // Inside someone else's transaction the index cannot follow a rollback.
+            if (!own) ranks.erase(board);
+            return json_answer(200, eng::Json{{"name", after->name}, {"score", after->score},
+                                              {"rank", rank}});
         } catch (...) {
             if (own) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            ranks.erase(board);
             throw;
         }
     }
@@ -232,6 +344,14 @@ bool PublicLeaderboard::handles(std::string_view path) {
     return path.starts_with(kPathPrefix) || path == kPathPrefix.substr(0, kPathPrefix.size() - 1);
 }
 
+bool PublicLeaderboard::is_install_id(std::string_view text) {
+    if (text.empty() || text.size() > kMaxInstallBytes) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-';
+    });
+}
+
 bool PublicLeaderboard::is_public_key(std::string_view text) {
     return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -253,7 +373,8 @@ Response PublicLeaderboard::handle(const Request& request) {
     const std::string board(key);
     std::lock_guard lock(impl_->mutex);
     try {
-        return request.method == "GET" ? impl_->get(board) : impl_->post(board, request.body);
+        return request.method == "GET" ? impl_->get(board, request.query)
+                                       : impl_->post(board, request.body);
     } catch (const std::exception& e) {
         return refusal(500, "the leaderboard could not be read or written");
     }

@@ -14,6 +14,9 @@
 #include "engine/base/datetime.h"
 #include "engine/base/json.h"
 #include "engine/base/log.h"
+#include "services/backend/public_leaderboard.h"
+#include "services/backend/query.h"
+#include "services/backend/time_answer.h"
 #include "services/backend/store.h"
 
 namespace backend {
@@ -145,32 +148,6 @@ std::vector<std::string_view> segments(std::string_view path) {
     return out;
 }
 
-// The value of one query parameter; nullopt when absent.
-std::optional<std::string_view> query_value(std::string_view query, std::string_view key) {
-    std::optional<std::string_view> found;
-    while (!query.empty()) {
-        const auto amp = query.find('&');
-        const std::string_view pair = query.substr(0, amp);
-        const auto eq = pair.find('=');
-        if (pair.substr(0, eq) == key)
-            found = eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1);
-        if (amp == std::string_view::npos) break;
-        query.remove_prefix(amp + 1);
-    }
-    return found;
-}
-
-bool parse_small_int(std::string_view text, int& out) {
-    if (text.empty() || text.size() > 9) return false;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    out = value;
-    return true;
-}
-
 // The body as an object: an empty body reads as {}. False (with why) otherwise.
 bool read_body(const Request& request, Json& out, std::string& why) {
     if (request.body.empty()) {
@@ -236,10 +213,17 @@ std::int64_t system_clock_ms() { return eng::DateTime::now_utc().unix_ms(); }
 
 struct Service::Impl {
     Store store;
+    PublicLeaderboard boards;  // on the store's connection, under the same lock
     Clock clock;
+    std::map<std::string, std::string, std::less<>> configs;
     std::mutex mutex;  // one connection, many server threads
 
-    Impl(const std::filesystem::path& file, Clock c) : store(file), clock(std::move(c)) {}
+    Impl(const std::filesystem::path& file, Options options)
+        : store(file),
+          boards(store.connection(), options.public_keys.empty() ? default_public_keys()
+                                                                 : std::move(options.public_keys)),
+          clock(std::move(options.clock)),
+          configs(options.config_documents.begin(), options.config_documents.end()) {}
 
     std::int64_t now() { return clock(); }
 
@@ -341,6 +325,35 @@ struct Service::Impl {
             return signed_in(account, issue_token(account.player_id));
         }
         return fail(500, "internal error");
+    }
+
+    Response set_display_name(const Account& who, const Json& body) {
+        std::string name;
+        if (!text_field(body, "name", name) || !is_account_name(name))
+            return fail(400, "\"name\" must be 1 to 32 characters of printable text");
+        {
+            std::lock_guard lock(mutex);
+            if (!store.set_display_name(who.player_id, name))
+                return fail(401, "the token is not valid; sign in again");
+        }
+        Account changed = who;
+        changed.display_name = name;
+        return answer(200, account_json(changed));
+    }
+
+    Response time_now() {
+        const std::int64_t ms = now();
+        // The zone is this machine's, at that instant.
+        const int offset = eng::DateTime(ms, eng::DateTime::Kind::Local).utc_offset_minutes();
+        return Response{200, time_answer(ms, offset)};
+    }
+
+    Response config(std::string_view environment) {
+        if (!is_item_name(environment))
+            return fail(400, "names are 1 to 64 characters of A-Z, a-z, 0-9, '_', '.' and '-'");
+        auto it = configs.find(environment);
+        if (it == configs.end()) return fail(404, "no configuration for that environment");
+        return Response{200, it->second};
     }
 
     Response get_save(const Account& who, const std::string& name) {
@@ -468,7 +481,16 @@ struct Service::Impl {
 Response Service::Impl::route(const Request& request) {
     if (request.body.size() > kMaxBodyBytes) return fail(413, "the body is larger than 1 MiB");
 
-    enum class Route { None, Anonymous, SignIn, Me, Save, Scores, Increment, Achievements };
+    if (PublicLeaderboard::handles(request.path)) {
+        std::lock_guard lock(mutex);
+        return boards.handle(request);
+    }
+    if (request.path == "/api/ip") {
+        if (request.method != "GET") return fail(405, "method not allowed here");
+        return time_now();
+    }
+
+    enum class Route { None, Anonymous, SignIn, Me, Save, Scores, Increment, Achievements, Config };
     const auto seg = segments(request.path);
     Route route = Route::None;
     std::string_view item;  // the save, board or achievement named in the path
@@ -482,7 +504,7 @@ Response Service::Impl::route(const Request& request) {
             allowed = {"POST"};
         } else if (seg.size() == 3 && seg[1] == "accounts" && seg[2] == "me") {
             route = Route::Me;
-            allowed = {"GET"};
+            allowed = {"GET", "PUT"};
         } else if (seg.size() == 3 && seg[1] == "saves") {
             route = Route::Save;
             allowed = {"GET", "PUT"};
@@ -494,6 +516,9 @@ Response Service::Impl::route(const Request& request) {
             allowed = {"POST"};
         } else if (seg.size() == 2 && seg[1] == "achievements") {
             route = Route::Achievements;
+            allowed = {"GET"};
+        } else if (seg.size() == 3 && seg[1] == "config") {
+            route = Route::Config;
             allowed = {"GET"};
         }
         if (seg.size() >= 3) item = seg[2];
@@ -509,6 +534,7 @@ Response Service::Impl::route(const Request& request) {
     const std::string name(item);
 
     if (route == Route::Scores && request.method == "GET") return get_scores(request, name);
+    if (route == Route::Config) return config(item);
 
     Json body;
     if (request.method != "GET") {
@@ -522,7 +548,9 @@ Response Service::Impl::route(const Request& request) {
     const auto who = caller(request.token);
     if (!who) return fail(401, "the token is not valid; sign in again");
     switch (route) {
-        case Route::Me: return answer(200, account_json(*who));
+        case Route::Me:
+            return request.method == "GET" ? answer(200, account_json(*who))
+                                           : set_display_name(*who, body);
         case Route::Save:
             return request.method == "GET" ? get_save(*who, name) : put_save(*who, name, body);
         case Route::Scores: return post_score(*who, name, body);
@@ -532,9 +560,44 @@ Response Service::Impl::route(const Request& request) {
     }
 }
 
-Service::Service(const std::filesystem::path& db_file, Clock clock) {
+Service::Service(const std::filesystem::path& db_file, Clock clock)
+    : Service(db_file, Options{std::move(clock), {}, {}}) {}
+
+Service::Service(const std::filesystem::path& db_file, Options options) {
     if (sodium_init() < 0) throw std::runtime_error("the crypto library failed to start");
-    impl_ = std::make_unique<Impl>(db_file, clock ? std::move(clock) : Clock(system_clock_ms));
+    for (const std::string& key : options.public_keys)
+        if (!PublicLeaderboard::is_public_key(key))
+            throw std::runtime_error("a public board key must be 64 hexadecimal digits");
+    if (!options.clock) options.clock = system_clock_ms;
+    impl_ = std::make_unique<Impl>(db_file, std::move(options));
+}
+
+bool Service::read_config_file(const std::filesystem::path& file,
+                               std::map<std::string, std::string>& documents, std::string& why) {
+    Json doc;
+    std::string reason;
+    if (!eng::read_json_file(file, doc, {.max_bytes = kMaxBodyBytes}, &reason)) {
+        why = file.string() + " is not readable JSON (" + reason + ")";
+        return false;
+    }
+    if (!doc.is_object()) {
+        why = file.string() + " must be a JSON object of environments";
+        return false;
+    }
+    std::map<std::string, std::string> out;
+    for (const auto& [name, value] : doc.items()) {
+        if (!is_item_name(name)) {
+            why = file.string() + ": \"" + name + "\" is not an environment name";
+            return false;
+        }
+        if (!value.is_object()) {
+            why = file.string() + ": the environment \"" + name + "\" must be a JSON object";
+            return false;
+        }
+        out[name] = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+    documents = std::move(out);
+    return true;
 }
 
 Service::~Service() = default;

@@ -1,6 +1,6 @@
 #pragma once
-// The game-services core: accounts, saved games, score boards and achievement steps on one SQLite
-// file. The same core answers in-process (the game's default, on a file in the data folder) and
+// The game-services core: accounts, saved games, score boards, achievement steps and the public
+// boards on one SQLite file, with the remote configuration and the web time answer beside them. The same core answers in-process (the game's default, on a file in the data folder) and
 // behind the air-defence-services server; both speak the requests below, so the game's clients
 // have one protocol and two transports.
 //
@@ -17,6 +17,9 @@
 //        (case counts); the display name of a named account is its name. Each sign-in gives a
 //        new token; earlier tokens stay valid.
 //   GET  /v1/accounts/me                                          -> {"player_id","name"}
+//   PUT  /v1/accounts/me         {"name"}                         -> {"player_id","name"}
+//        changes the display name (1 to 32 characters of printable text) the boards show; the
+//        login name of a named account stays as it is
 //   GET  /v1/saves/<save>                                         -> {"name","description",
 //                                                                     "modified_ms","data"}, 404
 //   PUT  /v1/saves/<save>        {"description","data"}           -> {"name","description",
@@ -37,6 +40,13 @@
 //   GET  /v1/achievements                                         -> {"achievements":
 //                                                                     [{"id","steps"}...]}
 //        sorted by id
+//   GET  /v1/leaderboards/<public key>, POST the same             the public boards, no token
+//        (services/backend/public_leaderboard.h), kept in the same database file
+//   GET  /v1/config/<environment>                                 -> the remote configuration
+//        document of that environment (404 for one the service has none of), no token
+//   GET  /api/ip                                                  -> {"datetime": ...}
+//        the web time answer (services/backend/time_answer.h) by the service's clock, in this
+//        machine's time zone, no token
 //
 // Statuses: 400 a body or field that does not check, 401 no or a wrong token or password,
 // 404 nothing there, 405 wrong method, 413 a body over kMaxBodyBytes, 500 the database failed.
@@ -46,8 +56,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace backend {
 
@@ -71,15 +83,30 @@ public:
     // Milliseconds since 1970-01-01 UTC; the weekly spans follow this clock.
     using Clock = std::function<std::int64_t()>;
 
+    struct Options {
+        Clock clock;  // empty: this machine's clock
+        // The public boards' keys; empty: backend::kDefaultPublicKeys.
+        std::vector<std::string> public_keys;
+        // The remote configuration by environment: its name -> the document's JSON object text.
+        std::map<std::string, std::string> config_documents;
+    };
+
     // Opens (creating when absent) the database file; ":memory:" keeps it in memory. Throws
     // std::runtime_error when the file cannot be opened or is not the service's database.
     explicit Service(const std::filesystem::path& db_file, Clock clock = {});
+    Service(const std::filesystem::path& db_file, Options options);
     ~Service();
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;
 
     // Answers one request. Safe to call from several threads at once.
     Response handle(const Request& request);
+
+    // The environments of a remote-configuration file: a JSON object whose members are the
+    // environments' names (1 to 64 of [A-Za-z0-9_.-]), each a JSON object, the document. False
+    // (with why) for a file that cannot be read or is not one.
+    static bool read_config_file(const std::filesystem::path& file,
+                                 std::map<std::string, std::string>& documents, std::string& why);
 
 private:
     struct Impl;

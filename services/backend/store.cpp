@@ -48,10 +48,13 @@ enum Store::Statement : int {
     kTopWeekly,
     kOwnAllTime,
     kOwnWeekly,
-    kRankAllTime,
-    kRankWeekly,
     kIncrement,
     kAchievements,
+    kSetDisplayName,
+    kScoreRow,
+    kOrderAllTime,
+    kOrderWeekly,
+    kDataVersion,
     kStatementCount,
 };
 
@@ -105,18 +108,25 @@ constexpr const char* kStatements[] = {
     "SELECT s.week_best, s.week_best_ms, a.display_name FROM scores s "
     "JOIN accounts a ON a.player_id = s.player_id "
     "WHERE s.board = ?1 AND s.player_id = ?2 AND s.week_start_ms = ?3",
-    // kRankAllTime: how many rows are ahead of (score ?2, posted ?3, player ?4)
-    "SELECT COUNT(*) FROM scores WHERE board = ?1 AND (best > ?2 OR (best = ?2 AND "
-    "(best_ms < ?3 OR (best_ms = ?3 AND player_id < ?4))))",
-    // kRankWeekly
-    "SELECT COUNT(*) FROM scores WHERE board = ?1 AND week_start_ms = ?5 AND (week_best > ?2 OR "
-    "(week_best = ?2 AND (week_best_ms < ?3 OR (week_best_ms = ?3 AND player_id < ?4))))",
     // kIncrement
     "INSERT INTO achievements(player_id, id, steps) VALUES(?1, ?2, MIN(?3, ?4)) "
     "ON CONFLICT(player_id, id) DO UPDATE SET steps = CASE WHEN steps > ?4 - excluded.steps "
     "THEN ?4 ELSE steps + excluded.steps END RETURNING steps",
     // kAchievements
     "SELECT id, steps FROM achievements WHERE player_id = ?1 ORDER BY id",
+    // kSetDisplayName
+    "UPDATE accounts SET display_name = ?2 WHERE player_id = ?1",
+    // kScoreRow
+    "SELECT best, best_ms, week_start_ms, week_best, week_best_ms FROM scores "
+    "WHERE board = ?1 AND player_id = ?2",
+    // kOrderAllTime: the board's order, for its rank index
+    "SELECT best, best_ms, player_id FROM scores WHERE board = ?1 "
+    "ORDER BY best DESC, best_ms, player_id",
+    // kOrderWeekly
+    "SELECT week_best, week_best_ms, player_id FROM scores WHERE board = ?1 AND week_start_ms = ?2 "
+    "ORDER BY week_best DESC, week_best_ms, player_id",
+    // kDataVersion
+    "PRAGMA data_version",
 };
 static_assert(std::size(kStatements) == Store::kStatementCount);
 
@@ -332,6 +342,13 @@ std::optional<Account> Store::account_for_token(const TokenHash& hash) {
     return account;
 }
 
+bool Store::set_display_name(const std::string& player_id, const std::string& display_name) {
+    Use use(db_, statement(kSetDisplayName));
+    use.text(1, player_id).text(2, display_name);
+    use.step();
+    return sqlite3_changes(db_) == 1;
+}
+
 std::optional<SavedGame> Store::get_save(const std::string& player_id, const std::string& name) {
     Use use(db_, statement(kGetSave));
     use.text(1, player_id).text(2, name);
@@ -350,15 +367,85 @@ void Store::put_save(const std::string& player_id, const std::string& name, cons
     use.step();
 }
 
+namespace {
+
+struct ScoreRow {
+    std::int64_t best, best_ms, week_start_ms, week_best, week_best_ms;
+};
+
+}  // namespace
+
 std::int64_t Store::post_score(const std::string& board, const std::string& player_id,
                                std::int64_t score, std::int64_t now_ms,
                                std::int64_t week_start_ms) {
-    Use use(db_, statement(kPostScore));
-    use.text(1, board).text(2, player_id).int64(3, score).int64(4, now_ms).int64(5, week_start_ms);
-    if (!use.step()) throw StoreError("a posted score returned no row");
-    const std::int64_t best = use.column_int(0);
-    use.step();
+    check_fresh();
+    auto row = [&]() -> std::optional<ScoreRow> {
+        Use use(db_, statement(kScoreRow));
+        use.text(1, board).text(2, player_id);
+        if (!use.step()) return std::nullopt;
+        return ScoreRow{use.column_int(0), use.column_int(1), use.column_int(2), use.column_int(3),
+                        use.column_int(4)};
+    };
+    const std::optional<ScoreRow> before = row();
+    std::int64_t best = 0;
+    {
+        Use use(db_, statement(kPostScore));
+        use.text(1, board).text(2, player_id).int64(3, score).int64(4, now_ms).int64(5, week_start_ms);
+        if (!use.step()) throw StoreError("a posted score returned no row");
+        best = use.column_int(0);
+        use.step();
+    }
+    const std::optional<ScoreRow> after = row();
+    if (!after) throw StoreError("a posted score left no row");
+    if (RankIndex* all = built_index(board, std::nullopt)) {
+        if (before) all->erase({before->best, before->best_ms, player_id});
+        all->insert({after->best, after->best_ms, player_id});
+    }
+    if (before)
+        if (RankIndex* week = built_index(board, before->week_start_ms))
+            week->erase({before->week_best, before->week_best_ms, player_id});
+    if (RankIndex* week = built_index(board, after->week_start_ms))
+        week->insert({after->week_best, after->week_best_ms, player_id});
     return best;
+}
+
+void Store::check_fresh() {
+    Use use(db_, statement(kDataVersion));
+    const std::int64_t version = use.step() ? use.column_int(0) : -1;
+    if (version != data_version_) ranks_.clear();
+    data_version_ = version;
+}
+
+namespace {
+std::string index_name(const std::string& board, std::optional<std::int64_t> week) {
+    return board + (week ? "\n" + std::to_string(*week) : std::string("\nall"));
+}
+}  // namespace
+
+RankIndex* Store::built_index(const std::string& board, std::optional<std::int64_t> week) {
+    auto it = ranks_.find(index_name(board, week));
+    return it == ranks_.end() ? nullptr : &it->second;
+}
+
+RankIndex& Store::rank_index(const std::string& board, std::optional<std::int64_t> week) {
+    if (RankIndex* built = built_index(board, week)) return *built;
+    std::vector<RankKey> order;
+    {
+        Use use(db_, statement(week ? kOrderWeekly : kOrderAllTime));
+        use.text(1, board);
+        if (week) use.int64(2, *week);
+        while (use.step()) order.push_back({use.column_int(0), use.column_int(1), use.column_text(2)});
+    }
+    // A new week's order replaces the earlier weeks' of the board: they are asked no more.
+    if (week) {
+        const std::string prefix = board + "\n";
+        std::erase_if(ranks_, [&](const auto& entry) {
+            return entry.first.starts_with(prefix) && entry.first != prefix + "all";
+        });
+    }
+    RankIndex& index = ranks_[index_name(board, week)];
+    index.assign(std::move(order));
+    return index;
 }
 
 std::vector<BoardRow> Store::top_scores(const std::string& board, std::optional<std::int64_t> week,
@@ -393,10 +480,8 @@ std::optional<BoardRow> Store::player_score(const std::string& board, const std:
         row.name = use.column_text(2);
     }
     row.player_id = player_id;
-    Use use(db_, statement(week ? kRankWeekly : kRankAllTime));
-    use.text(1, board).int64(2, row.score).int64(3, posted_ms).text(4, row.player_id);
-    if (week) use.int64(5, *week);
-    row.rank = use.step() ? use.column_int(0) + 1 : 1;
+    check_fresh();
+    row.rank = rank_index(board, week).ahead({row.score, posted_ms, row.player_id}) + 1;
     return row;
 }
 

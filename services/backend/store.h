@@ -5,11 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "services/backend/rank_index.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -66,6 +69,8 @@ public:
                 const char* password_hash);
     void insert_token(const TokenHash& hash, const std::string& player_id, std::int64_t now_ms);
     std::optional<Account> account_for_token(const TokenHash& hash);
+    // False when there is no such account.
+    bool set_display_name(const std::string& player_id, const std::string& display_name);
 
     std::optional<SavedGame> get_save(const std::string& player_id, const std::string& name);
     void put_save(const std::string& player_id, const std::string& name, const SavedGame& save);
@@ -85,15 +90,26 @@ public:
                            std::int64_t cap);
     std::vector<std::pair<std::string, std::int64_t>> achievements(const std::string& player_id);
 
+    // The connection itself, for the components that keep their tables in the same file (the
+    // public boards); they are called under the same lock.
+    sqlite3* connection() const { return db_; }
+
     enum Statement : int;
 
 private:
     sqlite3_stmt* statement(Statement which);
     void open(const std::filesystem::path& file);
     void create_or_check_schema();
+    // The rank index of a board's span (built on first need); all of them are dropped first when
+    // another connection has written.
+    void check_fresh();
+    RankIndex& rank_index(const std::string& board, std::optional<std::int64_t> week);
+    RankIndex* built_index(const std::string& board, std::optional<std::int64_t> week);
 
     sqlite3* db_ = nullptr;
     std::vector<sqlite3_stmt*> statements_;
+    std::map<std::string, RankIndex> ranks_;  // by board and span
+    std::int64_t data_version_ = -1;
 };
 
 }  // namespace backend

@@ -1,6 +1,16 @@
 #include "services/platform/game_services.h"
 
+#include <utility>
+
+#include "services/platform/service_queue.h"
+
 namespace platform {
+
+void GameServices::set_display_name(const std::string&, DoneHandler handler) {
+    ServiceQueue::instance().post([handler = std::move(handler)] {
+        if (handler) handler(false);
+    });
+}
 
 std::string_view status_name(SignInStatus status) {
     switch (status) {

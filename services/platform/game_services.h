@@ -97,6 +97,11 @@ public:
     virtual void load_scores(const std::string& board, LeaderboardTimeSpan span, int max_rows,
                              ScoresHandler handler) = 0;
 
+    // Changes the signed-in account's display name (1 to 32 characters of printable text), the
+    // name the boards show; user_name() follows once it succeeded. A client without the call
+    // answers false.
+    virtual void set_display_name(const std::string& name, DoneHandler handler);
+
     // The platform's own screens, drawn over the active scene.
     virtual void show_achievements_ui() = 0;
     virtual void show_leaderboard_ui() = 0;

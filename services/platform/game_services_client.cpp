@@ -113,6 +113,7 @@ std::string_view GameServicesClient::kind_name(CallKind kind) {
         case CallKind::LoadScores: return "load_scores";
         case CallKind::ShowAchievements: return "show_achievements_ui";
         case CallKind::ShowLeaderboards: return "show_leaderboard_ui";
+        case CallKind::SetDisplayName: return "set_display_name";
     }
     return "?";
 }
@@ -590,6 +591,32 @@ void GameServicesClient::load_scores(const std::string& board, LeaderboardTimeSp
                 data.reset_ms = eng::read_int(j, "reset_ms", 0);
                 answer(status, std::move(data));
             });
+}
+
+void GameServicesClient::set_display_name(const std::string& name, DoneHandler handler) {
+    record(CallKind::SetDisplayName, name);
+    const std::uint64_t id = begin();
+    auto answer = [this, id, handler](bool ok) {
+        finish(id, [handler, ok] {
+            if (handler) handler(ok);
+        });
+    };
+    int scripted = 0;
+    if (take_script(CallKind::SetDisplayName, scripted)) return answer(false);
+    if (offline_ || !signed_in_ || name.empty()) return answer(false);
+    eng::Json body = {{"name", name}};
+    request("PUT", "/v1/accounts/me", {}, dump(body), [this, answer](const TransportAnswer& a) {
+        if (!ok_status(a)) return answer(false);
+        const eng::Json j = answer_object(a);
+        const std::string player = eng::read_string(j, "player_id", "");
+        // The account may have changed meanwhile (a sign-in as someone else): only its own
+        // answer renames it.
+        if (player == account_.player_id) {
+            account_.name = eng::read_string(j, "name", account_.name);
+            store_account();
+        }
+        answer(true);
+    });
 }
 
 // --- the platform's screens ---

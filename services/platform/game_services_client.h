@@ -42,9 +42,11 @@ public:
         LoadScores,
         ShowAchievements,
         ShowLeaderboards,
+        SetDisplayName,
     };
     // "authenticate", "manually_authenticate", "open", "read", "commit", "report_score",
-    // "increment_achievement", "load_scores", "show_achievements_ui", "show_leaderboard_ui".
+    // "increment_achievement", "load_scores", "show_achievements_ui", "show_leaderboard_ui",
+    // "set_display_name".
     static std::string_view kind_name(CallKind kind);
 
     explicit GameServicesClient(std::unique_ptr<ServiceTransport> transport);
@@ -71,6 +73,8 @@ public:
                                DoneHandler handler) override;
     void load_scores(const std::string& board, LeaderboardTimeSpan span, int max_rows,
                      ScoresHandler handler) override;
+
+    void set_display_name(const std::string& name, DoneHandler handler) override;
 
     void show_achievements_ui() override;
     void show_leaderboard_ui() override;

@@ -8,7 +8,9 @@
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/base/settings.h"
+#include "engine/core/game_object.h"
 #include "services/platform/atomic_file.h"
+#include "services/platform/game_services_client.h"
 #include "services/platform/http_client.h"
 #include "services/platform/service_queue.h"
 #include "services/platform/services_core.h"
@@ -18,6 +20,8 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kAddressSetting = "services.remote_config_url";
+constexpr std::string_view kEnvironmentSetting = "services.environment";
+constexpr std::string_view kDefaultEnvironment = "production";
 constexpr std::string_view kCacheFileName = "remote_config_cache.json";
 // A configuration document is a few hundred bytes; anything far larger is not one.
 constexpr std::size_t kMaxDocumentBytes = 1 << 20;
@@ -26,6 +30,15 @@ constexpr int kTimeoutMs = 10000;
 // Subscriptions are unique across clients, so a handle kept from a replaced client never
 // unsubscribes someone else's handler from its successor.
 RemoteConfig::Subscription g_next_subscription = 1;
+
+// An environment as the core names them: 1 to 64 of [A-Za-z0-9_.-].
+bool is_environment(std::string_view name) {
+    if (name.empty() || name.size() > 64) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '.' || c == '-';
+    });
+}
 
 bool is_http(std::string_view address) {
     return address.starts_with("http://") || address.starts_with("https://");
@@ -76,6 +89,7 @@ struct LocalRemoteConfig::Request {
     std::shared_ptr<const eng::Json> doc;
     std::string address;         // a file to read when the request comes due
     std::uint64_t transfer = 0;  // the HTTP read under way (decided when it answers)
+    bool core_asked = false;     // the game-services core's answer is awaited (decided then)
 };
 
 LocalRemoteConfig::LocalRemoteConfig() {
@@ -84,6 +98,7 @@ LocalRemoteConfig::LocalRemoteConfig() {
 
 LocalRemoteConfig::~LocalRemoteConfig() {
     ServiceQueue::instance().remove_poller(poller_);
+    core_.reset();  // no answer after this
     for (auto& req : requests_)
         if (req->transfer && !req->decided) HttpClient::shared().cancel(req->transfer);
 }
@@ -140,8 +155,7 @@ void LocalRemoteConfig::fetch(const eng::Json& user_attributes, const eng::Json&
     } else {
         req->address = eng::Settings::instance().get_string(kAddressSetting);
         if (req->address.empty()) {
-            req->decided = true;
-            req->error = "no remote configuration address";
+            ask_core(*req);
         } else if (is_http(req->address)) {
             start_read(*req);
         }
@@ -168,6 +182,35 @@ void LocalRemoteConfig::start_read(Request& req) {
     });
 }
 
+void LocalRemoteConfig::ask_core(Request& req) {
+    const std::string environment =
+        eng::Settings::instance().get_string(kEnvironmentSetting, kDefaultEnvironment);
+    if (!is_environment(environment)) {
+        req.decided = true;
+        req.error = "the environment \"" + environment + "\" is not a name";
+        return;
+    }
+    // The game-services core itself: in-process, or the server the settings name.
+    if (!core_) core_ = GameServicesClient::default_transport();
+    backend::Request r;
+    r.method = "GET";
+    r.path = "/v1/config/" + environment;
+    req.core_asked = true;
+    Request* target = &req;
+    core_->send(std::move(r), [target](const TransportAnswer& a) {
+        target->decided = true;
+        if (a.failure != TransportAnswer::Failure::None) {
+            target->error = a.failure == TransportAnswer::Failure::Timeout
+                                ? "the game services did not answer in time"
+                                : "the game services are out of reach";
+        } else if (a.status < 200 || a.status > 299) {
+            target->error = "HTTP " + std::to_string(a.status);
+        } else {
+            target->doc = parse_document(a.body, target->error);
+        }
+    });
+}
+
 void LocalRemoteConfig::poll() {
     if (requests_.empty()) return;
     const std::uint64_t now = ServiceQueue::instance().pumps();
@@ -177,7 +220,7 @@ void LocalRemoteConfig::poll() {
     for (std::size_t i = 0; i < count; ++i) {
         Request& req = *requests_[i];
         if (now < req.due_pump) continue;
-        if (req.transfer && !req.decided) continue;
+        if ((req.transfer || req.core_asked) && !req.decided) continue;
         done.push_back(std::move(requests_[i]));
     }
     if (done.empty()) return;

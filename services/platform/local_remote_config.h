@@ -2,8 +2,10 @@
 // The game's own remote-configuration client. The document is read from the address in the
 // setting "services.remote_config_url": an http:// or https:// URL (a GET whose answer must have
 // a 2xx status and a JSON object body), or a file path ("file://" prefix optional; a relative
-// path is taken from the assets folder). HTTP reads go through the shared HttpClient, so a frame
-// never waits for the network.
+// path is taken from the assets folder). With no address the game-services core answers with the
+// document of the environment "services.environment" (default "production"): in-process (from
+// assets/remote_config.json), or the server "services.game_services_url" names. HTTP reads go
+// through the shared HttpClient and the core answers from its worker, so a frame never waits.
 //
 // The server's last values are kept as the cache (also in remote_config_cache.json in the data
 // folder, so they outlive the run); a failed fetch answers with them, or with no values.
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "services/platform/remote_config.h"
+#include "services/platform/service_transport.h"
 
 namespace platform {
 
@@ -66,6 +69,7 @@ private:
 
     void poll();
     void start_read(Request& req);
+    void ask_core(Request& req);
     void finish(Request& req);
     void deliver(const FetchResult& result);
     FetchResult fallback(std::string why);
@@ -83,6 +87,9 @@ private:
     std::shared_ptr<const eng::Json> scripted_doc_;
     int latency_frames_ = 0;
     std::uint32_t poller_ = 0;
+    // The game-services core's transport, made on the first fetch that asks it; declared last so
+    // it goes first and no answer reaches a request already gone.
+    std::unique_ptr<ServiceTransport> core_;
 };
 
 }  // namespace platform

@@ -22,26 +22,19 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kAddressSetting = "services.leaderboard_url";
+// Without an address of its own the boards are the game-services server's, when one is named.
+constexpr std::string_view kServerSetting = "services.game_services_url";
 constexpr std::string_view kDatabaseFile = "public_leaderboard.db";
 constexpr std::string_view kInstallIdFile = "install_id";
 constexpr std::size_t kInstallIdBytes = 16;  // 32 hexadecimal digits
 
-struct BoardSetting {
-    std::string_view setting;
-    std::string_view key;  // the game's own key; assets/settings.json holds the same
+using backend::kDefaultPublicKeys;
+constexpr std::array<std::string_view, kPublicBoardCount> kKeySettings = {
+    "leaderboards.public_key_level",     "leaderboards.public_key_missiles",
+    "leaderboards.public_key_bombs",     "leaderboards.public_key_aircrafts",
+    "leaderboards.public_key_nukes",
 };
-constexpr std::array<BoardSetting, kPublicBoardCount> kBoards = {{
-    {"leaderboards.public_key_level",
-     "e3a7a43434dcc64aba7f8a9e60aeff38e453c91a1bd06110961b29f03b0f9028"},
-    {"leaderboards.public_key_missiles",
-     "7cecc4db6b736f0ced6fed89c05301ebc4bba33afdab68087dc732f5582c138f"},
-    {"leaderboards.public_key_bombs",
-     "f973e857a9dc969cd896a93d2cfaecf9301274da255b868e1513dd4436f5b4e6"},
-    {"leaderboards.public_key_aircrafts",
-     "e4a350d934088845a7c09eaa4b802d55a13f284246836675dc213e2853cfd193"},
-    {"leaderboards.public_key_nukes",
-     "d13da9531ef54dd91e7230b17d450a7ac7b4d55c3bfef7de172c16490b7f7e1f"},
-}};
+static_assert(kDefaultPublicKeys.size() == kPublicBoardCount);
 
 bool is_install_id(std::string_view text) {
     return text.size() == 2 * kInstallIdBytes &&
@@ -63,7 +56,9 @@ std::string make_install_id() {
 }
 
 std::string base_address() {
-    std::string url = eng::Settings::instance().get_string(kAddressSetting);
+    const eng::Settings& settings = eng::Settings::instance();
+    std::string url = settings.get_string(kAddressSetting);
+    if (url.empty()) url = settings.get_string(kServerSetting);
     while (!url.empty() && url.back() == '/') url.pop_back();
     return url;
 }
@@ -74,13 +69,11 @@ backend::Response no_answer(std::string why) {
 
 }  // namespace
 
-std::string_view public_key_setting(PublicBoard board) {
-    return kBoards[std::size_t(board)].setting;
-}
+std::string_view public_key_setting(PublicBoard board) { return kKeySettings[std::size_t(board)]; }
 
 std::string public_key(PublicBoard board) {
-    const BoardSetting& b = kBoards[std::size_t(board)];
-    return eng::Settings::instance().get_string(b.setting, b.key);
+    return eng::Settings::instance().get_string(kKeySettings[std::size_t(board)],
+                                                kDefaultPublicKeys[std::size_t(board)]);
 }
 
 std::vector<std::string> public_keys() {
@@ -205,6 +198,8 @@ void LocalOnlineLeaderboard::send(Call call, std::function<void(const backend::R
             p->request.path += {'%', kHex[c >> 4], kHex[c & 0xF]};
         }
     }
+    // The board around this install: the rows above and below its entry, or the top without one.
+    if (call.method == "GET") p->request.query = "around=" + install_id();
     if (call.method == "POST")
         p->request.body = eng::Json{{"name", call.name}, {"score", call.score},
                                     {"install", install_id()}}
@@ -231,6 +226,7 @@ void LocalOnlineLeaderboard::poll() {
                 HttpClient::Request req;
                 req.method = p.request.method;
                 req.url = address + p.request.path;
+                if (!p.request.query.empty()) req.url += "?" + p.request.query;
                 req.body = p.request.body;
                 if (!req.body.empty()) req.headers.emplace_back("Content-Type", "application/json");
                 Pending* raw = &p;

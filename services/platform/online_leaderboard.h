@@ -5,8 +5,10 @@
 //
 // By default it asks the in-process leaderboard service (backend::PublicLeaderboard, on a file in
 // the data folder); when the setting "services.leaderboard_url" names an address
-// ("http://host:port"), it speaks HTTP/JSON to the server there through the shared HTTP client.
-// The install is named by an id kept in the data folder ("install_id"), made on first use.
+// ("http://host:port"), or else "services.game_services_url" does, it speaks HTTP/JSON to the
+// server there through the shared HTTP client. The install is named by an id kept in the data
+// folder ("install_id"), made on first use; a board is asked for around it (the rows about the
+// install's own entry, or the top when it has none).
 //
 // Tests script it (offline, a latency in frames) and read the calls it got.
 #include <cstdint>
@@ -50,7 +52,8 @@ enum class PublicBoard : std::uint8_t { Level, Missiles, Bombs, Aircrafts, Nukes
 inline constexpr std::size_t kPublicBoardCount = 5;
 // "leaderboards.public_key_level", "..._missiles", "..._bombs", "..._aircrafts", "..._nukes".
 std::string_view public_key_setting(PublicBoard board);
-// The key of a board: its setting, or the game's own key when the setting is missing.
+// The key of a board: its setting, or the game's own key (backend::kDefaultPublicKeys) when the
+// setting is missing.
 std::string public_key(PublicBoard board);
 std::vector<std::string> public_keys();
 

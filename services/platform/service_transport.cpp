@@ -8,18 +8,30 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "services/platform/http_client.h"
+#include "services/platform/online_leaderboard.h"
 #include "services/platform/service_queue.h"
 
 namespace platform {
 
 namespace {
 
+constexpr std::string_view kConfigFile = "remote_config.json";
+
 // --- in-process: the core on a worker thread ---
 
 class InProcessTransport final : public ServiceTransport {
 public:
     explicit InProcessTransport(std::filesystem::path db_file) : db_file_(std::move(db_file)) {
+        // The core as the game runs it: the settings' boards and the game's configuration file
+        // (without one no environment has a document, and the client falls back to its cache).
+        options_.public_keys = public_keys();
+        std::string why;
+        if (!backend::Service::read_config_file(eng::paths::assets_dir() / kConfigFile,
+                                                options_.config_documents, why))
+            eng::log::warning("Game services: no remote configuration in-process: " + why);
         poller_ = ServiceQueue::instance().add_poller([this] { poll(); });
     }
 
@@ -78,7 +90,7 @@ private:
             TransportAnswer answer;
             if (!service && !unusable) {
                 try {
-                    service = std::make_unique<backend::Service>(db_file_);
+                    service = std::make_unique<backend::Service>(db_file_, std::move(options_));
                 } catch (const std::exception&) {
                     unusable = true;  // a damaged or foreign file: the service is out of reach
                 }
@@ -123,6 +135,7 @@ private:
     }
 
     const std::filesystem::path db_file_;
+    backend::Service::Options options_;  // handed to the worker's core when it opens
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     ServiceQueue::PollerId poller_ = 0;
     std::uint64_t next_seq_ = 1;

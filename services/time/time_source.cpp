@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/base/settings.h"
 #include "engine/core/static_reset.h"
 #include "services/backend/time_answer.h"
 #include "services/platform/service_queue.h"
@@ -55,11 +56,19 @@ void ScriptedTimeSource::push_failure(std::string error) {
     script_.push_back({false, std::move(error), {}});
 }
 
+std::string resolve_time_url(const std::string& url) {
+    if (!url.empty()) return url;
+    std::string server = eng::Settings::instance().get_string("services.game_services_url");
+    if (server.empty()) return {};
+    while (!server.empty() && server.back() == '/') server.pop_back();
+    return server + "/api/ip";
+}
+
 TimeSource& time_source(const std::string& url) {
     if (installed()) return *installed();
     static LocalTimeSource local;
     static HttpTimeSource http;
-    if (url.empty()) return local;
+    if (resolve_time_url(url).empty()) return local;
     return http;
 }
 

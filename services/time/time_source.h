@@ -1,7 +1,8 @@
 #pragma once
 // Where TimeAPI gets the time service's answer. With the setting "services.time_url" empty the
-// game-services core answers in-process from this machine's clock and zone; with an address, a
-// GET through the shared HTTP client asks it. Either way the answer is delivered from the
+// game-services server answers when "services.game_services_url" names one (its /api/ip), else
+// the core in-process from this machine's clock and zone; with an address, a GET through the
+// shared HTTP client asks it. Either way the answer is delivered from the
 // ServiceQueue pump, on the main thread, never inside the call that asked.
 //
 // Tests install a ScriptedTimeSource: answers and failures in order, a latency in pumps, and the
@@ -35,7 +36,8 @@ public:
     void get(const std::string& url, Handler handler) override;
 };
 
-// A GET of the address through platform::HttpClient::shared().
+// A GET of the address (or, for an empty one, of resolve_time_url's) through
+// platform::HttpClient::shared().
 class HttpTimeSource : public TimeSource {
 public:
     void get(const std::string& url, Handler handler) override;
@@ -62,6 +64,10 @@ private:
     std::vector<Call> calls_;
     int latency_ = 0;
 };
+
+// The address a time request goes to: the given one; for an empty one the game-services
+// server's /api/ip when "services.game_services_url" names a server; else empty (in-process).
+std::string resolve_time_url(const std::string& url);
 
 // The installed source, or else the one the address calls for.
 TimeSource& time_source(const std::string& url);

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/base/format.h"
 #include "engine/base/json.h"
 #include "engine/core/ui/ui.h"
 #include "engine/core/world.h"
@@ -166,21 +169,38 @@ TEST_F(LeaderboardTest, TheHelpShowsOnce) {
 }
 
 TEST_F(LeaderboardTest, APlayerOnTheBoardSeesTheRowsAroundThemWithTheirOwnInRed) {
-    fill(PublicBoard::Level, 100);
-    eng::prefs().set_int("playerlevel", 0);  // so this install puts nothing on the board
+    eng::prefs().set_int("playerlevel", 0);  // so this install uploads nothing
     struct Case {
         const char* name;
+        int own;          // the position of this install's entry, -1: none
         int first, count;  // positions shown from the top row on
     };
     const Case cases[] = {
-        {"Player5", 0, 15},   // 0..14
-        {"Player50", 30, 30}, // 30..59
-        {"Player95", 75, 25}, // 75..99
-        {"Nobody", 0, 30},    // the top of the board
+        {"Player5", 5, 0, 15},    // 0..14
+        {"Player50", 50, 30, 30}, // 30..59
+        {"Player95", 95, 75, 25}, // 75..99
+        {"Nobody", -1, 0, 30},    // the top of the board
     };
     const eng::Color red{1, 0, 0, 1};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A board of 100 players, "Player<i>" at position i; the board is asked for around this
+        // install, so the player's own entry is this install's.
+        backend::PublicLeaderboard boards(std::filesystem::path(":memory:"), platform::public_keys());
+        auto fresh = std::make_unique<platform::LocalOnlineLeaderboard>(
+            [&boards](const backend::Request& r) { return boards.handle(r); });
+        const std::string own_install = fresh->install_id();
+        client = fresh.get();
+        platform::install_online_leaderboard(std::move(fresh));
+        for (int i = 0; i < 100; ++i) {
+            const auto r = boards.handle(
+                {"POST", "/v1/leaderboards/" + platform::public_key(PublicBoard::Level), "", "",
+                 eng::Json{{"name", "Player" + std::to_string(i)},
+                           {"score", 10000 - i},
+                           {"install", i == c.own ? own_install : "p" + std::to_string(i)}}
+                     .dump()});
+            ASSERT_EQ(r.status, 200) << r.body;
+        }
         eng::prefs().set_string("PlayerName", c.name);
         open();
         const auto shown = names();
@@ -196,9 +216,11 @@ TEST_F(LeaderboardTest, APlayerOnTheBoardSeesTheRowsAroundThemWithTheirOwnInRed)
                 << "row " << row;
             EXPECT_EQ(board->scoreText[std::size_t(row)]->color, own ? red : eng::Color::white());
         }
+        EXPECT_EQ(board->scoreText[0]->text(),
+                  c.first == 0 ? std::string("10,000") : eng::format_n0(10000 - c.first));  // "n0"
+        EXPECT_FALSE(board->nameText[0]->rich);
+        client = &platform::LocalOnlineLeaderboard::install();  // lets go of this case's board
     }
-    EXPECT_EQ(board->scoreText[0]->text(), "10,000");  // "n0"
-    EXPECT_FALSE(board->nameText[0]->rich);
 }
 
 TEST_F(LeaderboardTest, TheFourthTabLoadsTheAircraftBoard) {

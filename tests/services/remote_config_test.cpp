@@ -26,6 +26,7 @@
 #include "services/platform/service_queue.h"
 #include "services/platform/services_core.h"
 #include "tests/fixtures/headless.h"
+#include "tests/fixtures/service_server.h"
 
 using platform::ConfigOrigin;
 using platform::FetchResult;
@@ -324,7 +325,8 @@ TEST_F(RemoteConfigTest, BadFileSourcesFallBackToDefaults) {
         std::string address;
     };
     const Case cases[] = {
-        {"no address", ""},
+        // The core answers instead, and has no document for that environment.
+        {"no address, an environment without a document", ""},
         {"missing file", (dir_.path() / "absent.json").string()},
         {"not json", write_file("bad.json", "{isWinter: yes").string()},
         {"json array", write_file("array.json", "[true]").string()},
@@ -334,12 +336,42 @@ TEST_F(RemoteConfigTest, BadFileSourcesFallBackToDefaults) {
         SCOPED_TRACE(c.name);
         results_.clear();
         set_address(c.address);
+        eng::Settings::instance().set_for_test("services.environment", eng::Json("nowhere"));
         rc_->fetch();
-        pump();
+        ASSERT_TRUE(pump_until_result());
         ASSERT_EQ(results_.size(), 1u);
         EXPECT_EQ(results_[0].origin, ConfigOrigin::Default);
         EXPECT_FALSE(results_[0].error.empty());
     }
+}
+
+// With no address of its own the client asks the game-services core: in-process it serves the
+// game's own file, with a value for every key the game reads.
+TEST_F(RemoteConfigTest, WithoutAnAddressTheCoreServesTheGamesOwnDocument) {
+    sign_in();
+    rc_->fetch();
+    EXPECT_TRUE(results_.empty());  // never inside the call
+    ASSERT_TRUE(pump_until_result());
+    const FetchResult& r = results_[0];
+    ASSERT_EQ(r.origin, ConfigOrigin::Remote) << r.error;
+    for (const char* key :
+         {"isWinter", "newGameVersion", "promo_code", "isDiamondPromo", "promo_reward_amount",
+          "USAEnemy_AddedPower", "RussiaEnemy_AddedPower", "IsraelEnemy_AddedPower",
+          "ChinaEnemy_AddedPower", "UkraineEnemy_AddedPower", "DPRKEnemy_AddedPower",
+          "IranEnemy_AddedPower", "combatReportText"})
+        EXPECT_TRUE(r.config.has_key(key)) << key;
+    EXPECT_EQ(r.config.get_string("promo_code"), "Null");
+    EXPECT_EQ(r.config.get_string("newGameVersion"), eng::Settings::instance().get_string("version_text"));
+    EXPECT_FALSE(r.config.get_bool("isWinter", true));
+    EXPECT_FALSE(r.config.get_string("combatReportText").empty());
+
+    // An environment setting that is no name never reaches the core.
+    results_.clear();
+    eng::Settings::instance().set_for_test("services.environment", eng::Json("../production"));
+    rc_->fetch();
+    pump();
+    ASSERT_EQ(results_.size(), 1u);
+    EXPECT_NE(results_[0].origin, ConfigOrigin::Remote);
 }
 
 TEST_F(RemoteConfigTest, ServerValuesOutliveTheRunAsTheCache) {
@@ -361,6 +393,43 @@ TEST_F(RemoteConfigTest, ServerValuesOutliveTheRunAsTheCache) {
 }
 
 // --- the HTTP source ---
+
+// The game-services server the settings name serves the document of the environment set; an
+// address of the client's own still wins.
+TEST_F(RemoteConfigTest, TheNamedServerAnswersByEnvironmentUnlessAnAddressWins) {
+    const auto environments = write_file("environments.json", R"({
+        "production": {"promo_code": "SPRING", "isWinter": true},
+        "staging": {"promo_code": "TRIAL"}})");
+    testing_support::ServiceServer server(
+        testing_support::ServiceServer::Flags{{"--config", environments.string()}});
+    ASSERT_TRUE(server.running());
+    eng::Settings::instance().set_for_test("services.game_services_url", eng::Json(server.url()));
+    sign_in();
+    struct Case {
+        const char* environment;  // nullptr: the default
+        const char* address;      // the client's own, nullptr: none
+        ConfigOrigin origin;
+        const char* code;
+    };
+    const auto own = write_file("own.json", R"({"promo_code": "OWN"})");
+    const Case cases[] = {
+        {nullptr, nullptr, ConfigOrigin::Remote, "SPRING"},
+        {"staging", nullptr, ConfigOrigin::Remote, "TRIAL"},
+        {"nowhere", nullptr, ConfigOrigin::Cached, "TRIAL"},  // 404: the last server values
+        {"staging", own.c_str(), ConfigOrigin::Remote, "OWN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment ? c.environment : "(default)");
+        results_.clear();
+        if (c.environment)
+            eng::Settings::instance().set_for_test("services.environment", eng::Json(c.environment));
+        set_address(c.address ? c.address : "");
+        rc_->fetch();
+        ASSERT_TRUE(pump_until_result());
+        EXPECT_EQ(results_[0].origin, c.origin) << results_[0].error;
+        EXPECT_EQ(results_[0].config.get_string("promo_code"), c.code);
+    }
+}
 
 class RemoteConfigHttpTest : public RemoteConfigTest {
 protected:
