@@ -41,20 +41,6 @@ namespace names = platform::screen_names;
 
 namespace {
 
-int unused_port() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(fd);
-    return port;
-}
-
 std::vector<std::uint8_t> bytes(std::string_view s) { return {s.begin(), s.end()}; }
 
 class GameServicesTest : public testing_support::HeadlessTest {
@@ -681,7 +667,7 @@ TEST_F(GameServicesHttpTest, UnreachableServiceAnswersNetworkAndTimeoutErrors) {
     const SavedGameMetadata meta = open("MySaveFile").second;
     const std::string token = stored_token();
     eng::Settings::instance().set_for_test(
-        "services.game_services_url", eng::Json("http://127.0.0.1:" + std::to_string(unused_port())));
+        "services.game_services_url", eng::Json("http://127.0.0.1:" + std::to_string(testing_support::unused_port())));
     client_ = &GameServicesClient::install();
     EXPECT_EQ(sign_in(), SignInStatus::NetworkError);
     EXPECT_FALSE(client().is_authenticated());

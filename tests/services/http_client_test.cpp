@@ -16,26 +16,13 @@
 #include "engine/core/static_reset.h"
 #include "services/platform/http_client.h"
 #include "services/platform/service_queue.h"
+#include "tests/fixtures/service_server.h"
 
 using platform::HttpClient;
 using platform::HttpResponse;
 using platform::ServiceQueue;
 
 namespace {
-
-int unused_port() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(fd);
-    return port;
-}
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -180,7 +167,7 @@ TEST_F(HttpClientTest, SlowServerTimesOutAndNeverHoldsUpAPump) {
 
 TEST_F(HttpClientTest, RefusedConnectionAnswersFromThePumpNeverInsideSend) {
     std::optional<HttpResponse> got;
-    client().get("http://127.0.0.1:" + std::to_string(unused_port()) + "/x",
+    client().get("http://127.0.0.1:" + std::to_string(testing_support::unused_port()) + "/x",
                  [&](const HttpResponse& r) { got = r; });
     client().get("ftp://127.0.0.1/not-http", [&](const HttpResponse&) {});
     EXPECT_FALSE(got);

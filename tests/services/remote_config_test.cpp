@@ -37,22 +37,6 @@ namespace {
 
 constexpr const char* kAddress = "services.remote_config_url";
 
-// A local port that nothing listens on: bound by the system, then released.
-int unused_port() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof(addr);
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(fd);
-    return port;
-}
-
 class RemoteConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -525,7 +509,7 @@ TEST_F(RemoteConfigHttpTest, ErrorAnswersAreNoConfiguration) {
 
 TEST_F(RemoteConfigHttpTest, RefusedConnectionIsAFailure) {
     sign_in();
-    const int closed_port = unused_port();
+    const int closed_port = testing_support::unused_port();
     set_address("http://127.0.0.1:" + std::to_string(closed_port) + "/config");
     rc_->fetch();
     ASSERT_TRUE(pump_until_result());
