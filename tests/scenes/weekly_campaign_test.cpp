@@ -30,6 +30,7 @@
 #include "engine/audio/audio.h"
 #include "engine/base/format.h"
 #include "engine/base/json.h"
+#include "engine/base/localization.h"
 #include "engine/base/paths.h"
 #include "engine/base/random.h"
 #include "engine/base/settings.h"
@@ -159,7 +160,12 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("AD_NO_OPEN_URL", "1", 1);
     }
-    void TearDown() override { shut_down(); }
+    void TearDown() override {
+        shut_down();
+        // Nothing of these installs (their server's address, their clients) outlives the test.
+        eng::StaticReset::reset_all();
+        eng::Settings::instance().load();
+    }
 
     // A fresh start of the game on this install's data folder.
     void launch(const Install& install) {
@@ -168,6 +174,8 @@ protected:
         eng::paths::set_data_dir(install.dir.path());
         eng::Settings::instance().clear_for_test();
         eng::Settings::instance().load();
+        // A fresh install starts in the default language, whatever an earlier test picked.
+        eng::Localization::instance().set_current("en");
         eng::audio::AudioSystem::instance().set_paused(false);
         eng::audio::AudioSystem::instance().set_master_volume(1.0f);
         eng::audio::AudioSystem::instance().init();
