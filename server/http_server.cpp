@@ -46,6 +46,11 @@ backend::Request to_service_request(const httplib::Request& request) {
     return out;
 }
 
+namespace {
+constexpr std::size_t kWorkers = 64;
+constexpr time_t kKeepAliveSeconds = 1;
+}  // namespace
+
 void serve(httplib::Server& http, backend::Service& service) {
     http.set_payload_max_length(backend::kMaxBodyBytes);
     // SO_REUSEADDR alone: a restart binds again past TIME_WAIT, but a port another server holds
@@ -56,6 +61,10 @@ void serve(httplib::Server& http, backend::Service& service) {
     });
     // Answers are small: no waiting to fill a segment.
     http.set_tcp_nodelay(true);
+    // Each open connection holds a worker while it idles between requests: enough workers for
+    // several games at once, and an idle connection let go soon.
+    http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    http.set_keep_alive_timeout(kKeepAliveSeconds);
     auto handler = [&service](const httplib::Request& request, httplib::Response& response) {
         const backend::Response answer = service.handle(to_service_request(request));
         response.status = answer.status;

@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --parallel "$(nproc)" --target air-defence
+cmake --build build --parallel "$(nproc)" --target air-defence air-defence-services
 exec ./build/air-defence "$@"

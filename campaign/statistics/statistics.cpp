@@ -141,8 +141,10 @@ void Statistics::Google_SignInBtn() {
     if (!play_click(mainmenuplay::buttonSound1)) return;
     GPGSManager* m = gPGSManager.get();
     if (!m) return;
+    // The notice only when the press opens no sign-in panel.
+    const bool already = m->SignedInByName();
     m->SignIn();
-    if (!m->signIn_Btn_Active) start_routine(SetactiveTimer());
+    if (already) start_routine(SetactiveTimer());
 }
 
 void Statistics::Google_ShowLeaderboardUIBtn() {

@@ -436,6 +436,13 @@ RankIndex& Store::rank_index(const std::string& board, std::optional<std::int64_
         if (week) use.int64(2, *week);
         while (use.step()) order.push_back({use.column_int(0), use.column_int(1), use.column_text(2)});
     }
+    // A new week's order replaces the earlier weeks' of the board: they are asked no more.
+    if (week) {
+        const std::string prefix = board + "\n";
+        std::erase_if(ranks_, [&](const auto& entry) {
+            return entry.first.starts_with(prefix) && entry.first != prefix + "all";
+        });
+    }
     RankIndex& index = ranks_[index_name(board, week)];
     index.assign(std::move(order));
     return index;

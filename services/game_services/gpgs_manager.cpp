@@ -77,8 +77,12 @@ void GPGSManager::ProcessAuthentication(platform::SignInStatus status) {
     }
 }
 
+bool GPGSManager::SignedInByName() const {
+    return !signIn_Btn_Active && !platform::game_services().is_anonymous();
+}
+
 void GPGSManager::SignIn() {
-    if (!signIn_Btn_Active) {
+    if (SignedInByName()) {
         eng::log::info("Already signed in: " + platform::game_services().user_name());
         return;
     }

@@ -38,8 +38,12 @@ public:
     static constexpr std::string_view kSaveDescription = "My Save File Description";
     static constexpr float kLoadPanelSeconds = 7.0f;  // game time, DisableLoadPanel's wait
 
-    // Manual sign-in; when already signed in, only says so in the log.
+    // Manual sign-in; when already signed in by name, only says so in the log.
     void SignIn();
+    // Signed in to an account the player named. The account a first start makes on its own
+    // counts as signed in for saving, but SIGN IN still opens the sign-in panel for it: that is
+    // how a second device reaches the first one's cloud save.
+    bool SignedInByName() const;
     // The cloud-save entry point: returns at once; the result arrives later.
     void SaveData();
     void LoadData();

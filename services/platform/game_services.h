@@ -79,6 +79,10 @@ public:
     // The signed-in account's display name and player id (empty when signed out).
     virtual std::string user_name() const = 0;
     virtual std::string user_id() const = 0;
+    // Signed in to the account a first start made on this device, with no name chosen for it
+    // yet: the player can still sign in by name (to name it, or to reach another device's
+    // account).
+    virtual bool is_anonymous() const { return false; }
 
     // The saved game of this name (made empty, never committed, when the account has none).
     virtual void open_with_automatic_conflict_resolution(const std::string& filename, DataSource source,

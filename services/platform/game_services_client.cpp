@@ -238,6 +238,7 @@ void GameServicesClient::load_account() {
     account_.token = eng::read_string(j, "token", "");
     account_.player_id = eng::read_string(j, "player_id", "");
     account_.name = eng::read_string(j, "name", "");
+    account_.named = eng::read_bool(j, "named", false);
     if (auto it = j.find("boards"); it != j.end() && it->is_array()) {
         for (const auto& b : *it) {
             if (!b.is_string() || account_.boards.size() >= kMaxRememberedBoards) continue;
@@ -256,6 +257,7 @@ void GameServicesClient::store_account() const {
     j["token"] = account_.token;
     j["player_id"] = account_.player_id;
     j["name"] = account_.name;
+    j["named"] = account_.named;
     j["boards"] = account_.boards;
 
     // The token is the account: readable by the user alone.
@@ -264,11 +266,12 @@ void GameServicesClient::store_account() const {
 }
 
 void GameServicesClient::adopt_account(const std::string& token, const std::string& player_id,
-                                       const std::string& name) {
+                                       const std::string& name, bool named) {
     if (player_id != account_.player_id) account_.boards.clear();
     account_.token = token;
     account_.player_id = player_id;
     account_.name = name;
+    account_.named = named;
     store_account();
 }
 
@@ -306,7 +309,7 @@ void GameServicesClient::authenticate(SignInHandler handler) {
         if (player.empty()) return answer(SignInStatus::InternalError);
         const std::string name = eng::read_string(j, "name", "");
         if (player != account_.player_id || name != account_.name)
-            adopt_account(account_.token, player, name);
+            adopt_account(account_.token, player, name, account_.named);
         answer(SignInStatus::Success);
     });
 }
@@ -323,7 +326,7 @@ void GameServicesClient::create_anonymous(std::function<void(SignInStatus)> answ
         const std::string token = eng::read_string(j, "token", "");
         const std::string player = eng::read_string(j, "player_id", "");
         if (token.empty() || player.empty()) return answer(SignInStatus::InternalError);
-        adopt_account(token, player, eng::read_string(j, "name", ""));
+        adopt_account(token, player, eng::read_string(j, "name", ""), false);
         answer(SignInStatus::Success);
     });
 }
@@ -384,7 +387,7 @@ void GameServicesClient::submit_sign_in(const std::string& name, const std::stri
             const std::string token = eng::read_string(j, "token", "");
             const std::string player = eng::read_string(j, "player_id", "");
             if (!token.empty() && !player.empty()) {
-                adopt_account(token, player, eng::read_string(j, "name", ""));
+                adopt_account(token, player, eng::read_string(j, "name", ""), true);
                 close_sign_in(SignInStatus::Success);
                 return;
             }

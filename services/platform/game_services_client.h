@@ -7,7 +7,8 @@
 // readable by the user alone, never logged). Silent sign-in asks the service who the token belongs
 // to; a first start (no token, or a token the service no longer knows) makes an anonymous account.
 // Manual sign-in opens the sign-in panel; a new name creates the account and keeps the anonymous
-// one's saved games and scores with it.
+// one's saved games and scores with it. The account file remembers whether the account was signed
+// in by name (is_anonymous() is false from then on).
 //
 // Tests script it on either transport: offline, a latency in pumps, the outcome of the next call
 // of a kind, and the calls it got.
@@ -58,6 +59,7 @@ public:
     bool is_authenticated() const override { return signed_in_; }
     std::string user_name() const override { return signed_in_ ? account_.name : std::string(); }
     std::string user_id() const override { return signed_in_ ? account_.player_id : std::string(); }
+    bool is_anonymous() const override { return signed_in_ && !account_.named; }
 
     void open_with_automatic_conflict_resolution(const std::string& filename, DataSource source,
                                                  ConflictResolutionStrategy strategy,
@@ -122,6 +124,7 @@ private:
         std::string token;
         std::string player_id;
         std::string name;
+        bool named = false;  // signed in by name here (false: the first start's own account)
         std::vector<std::string> boards;  // posted to from here, for the leaderboards screen
     };
     struct Pending {
@@ -148,7 +151,7 @@ private:
     void store_account() const;
     // A sign-in's answer becomes the account (kept in the data folder).
     void adopt_account(const std::string& token, const std::string& player_id,
-                       const std::string& name);
+                       const std::string& name, bool named);
     void create_anonymous(std::function<void(SignInStatus)> answer);
     void remember_board(const std::string& board);
 

@@ -12,6 +12,7 @@
 #include "game/profile.h"
 #include "game/profile_keys.h"
 #include "services/game_services/gpgs_ids.h"
+#include "services/platform/ui/platform_screens.h"
 #include "services/rage/rage_ranking_manager.h"
 #include "tests/services/gpgs_support.h"
 
@@ -159,9 +160,17 @@ TEST_F(StatisticsTest, SignInPressedWhileSignedInShowsTheNoticeForTwoSeconds) {
     enter_levels();
     ASSERT_FALSE(manager()->signIn_Btn_Active);
     world().find("StatisticsPanel", true)->set_active(true);
+    // The first start's own account: the press opens the sign-in panel, not the notice.
+    ASSERT_TRUE(click_button("SignInButton"));
+    EXPECT_FALSE(shown("AlreadySignedIn"));
+    ASSERT_NE(client->sign_in_panel(), nullptr);
+    client->sign_in_panel()->get_component<platform::SignInPanel>()->on_submit("Ace", "s3cret");
+    ASSERT_TRUE(wait_for([&] { return client->sign_in_panel() == nullptr; }));
+    settle();
+
     ASSERT_TRUE(click_button("SignInButton"));
     EXPECT_TRUE(shown("AlreadySignedIn"));
-    EXPECT_EQ(count(Kind::ManuallyAuthenticate), 0);
+    EXPECT_EQ(count(Kind::ManuallyAuthenticate), 1);
     step_seconds(1.9f);
     EXPECT_TRUE(shown("AlreadySignedIn"));
     step_seconds(0.2f);

@@ -11,6 +11,7 @@
 #include "engine/prefs/pref_store.h"
 #include "game/profile.h"
 #include "game/profile_keys.h"
+#include "services/platform/ui/platform_screens.h"
 #include "services/snapshot/player_data.h"
 #include "tests/services/gpgs_support.h"
 
@@ -243,11 +244,21 @@ TEST_F(GpgsManagerTest, ProfileThatCouldNotBeOpenedIsNeverUploaded) {
 TEST_F(GpgsManagerTest, SignInWhileSignedInStartsNoSignIn) {
     GPGSManager& m = enter_menu();
     ASSERT_FALSE(m.signIn_Btn_Active);
+    // The first start's own account can still be signed in by name.
+    m.SignIn();
+    settle();
+    EXPECT_EQ(count(Kind::ManuallyAuthenticate), 1);
+    ASSERT_NE(client->sign_in_panel(), nullptr);
+    client->sign_in_panel()->get_component<platform::SignInPanel>()->on_submit("Ace", "s3cret");
+    ASSERT_TRUE(wait_for([&] { return client->sign_in_panel() == nullptr; }));
+    settle();
+    ASSERT_FALSE(client->is_anonymous());
+
     eng::log::Capture log;
     m.SignIn();
     settle();
-    EXPECT_EQ(count(Kind::ManuallyAuthenticate), 0);
-    EXPECT_TRUE(log.contains(eng::log::Level::Info, "Already signed in: "));
+    EXPECT_EQ(count(Kind::ManuallyAuthenticate), 1);
+    EXPECT_TRUE(log.contains(eng::log::Level::Info, "Already signed in: Ace"));
 }
 
 TEST_F(GpgsManagerTest, MessagesGoOnlyToThePanelTheOperationStartedOn) {

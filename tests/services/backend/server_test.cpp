@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/base/datetime.h"
 #include "engine/base/json.h"
+#include "services/backend/public_leaderboard.h"
 #include "services/backend/service.h"
 #include "tests/fixtures/service_server.h"
 
@@ -136,6 +140,12 @@ TEST(ServerTest, BadFlagsExitWith2AndAMessage) {
         {"--port", "0", "--db", "x.db", "--verbose"},
         {"--port", "0", "--db", "x.db", "--host"},
         {"port", "0"},
+        {"--port", "0", "--db", "x.db", "--clock-offset-ms", "soon"},
+        {"--port", "0", "--db", "x.db", "--clock-offset-ms", "1e3"},
+        {"--port", "0", "--db", "x.db", "--clock-offset-ms", "99999999999999"},
+        {"--port", "0", "--db", "x.db", "--public-keys", "abc"},
+        {"--port", "0", "--db", "x.db", "--public-keys", std::string(64, 'a') + ","},
+        {"--port", "0", "--db", "x.db", "--config", ""},
     };
     for (const auto& args : cases) {
         std::string joined;
@@ -160,6 +170,67 @@ TEST(ServerTest, ATakenPortOrABadDatabaseIsAnErrorNotASecondServer) {
     const auto missing = server.db_file().parent_path() / "no-folder" / "x.db";
     EXPECT_EQ(ServiceServer::run({"--port", "0", "--db", missing.string()}, &err), 1);
     EXPECT_NE(err.find("game-services database"), std::string::npos) << err;
+}
+
+TEST(ServerTest, TheClockOffsetMovesTheWeekAndTheTimeAnswerTogether) {
+    ServiceServer now;
+    constexpr std::int64_t kWeekMs = 7LL * 24 * 3600 * 1000;
+    ServiceServer later(ServiceServer::Flags{{"--clock-offset-ms", std::to_string(kWeekMs)}});
+    ASSERT_TRUE(now.running() && later.running());
+    auto reset_ms = [](const ServiceServer& s) {
+        return ask(s, "GET", "/v1/boards/rage/scores?span=weekly").body["reset_ms"].get<std::int64_t>();
+    };
+    EXPECT_EQ(reset_ms(later) - reset_ms(now), kWeekMs);
+    // The time answers a week apart (a run across midnight of a Monday aside, to the day).
+    const std::string a = eng::read_string(ask(now, "GET", "/api/ip").body, "datetime", "");
+    const std::string b = eng::read_string(ask(later, "GET", "/api/ip").body, "datetime", "");
+    ASSERT_GE(a.size(), 10u);
+    ASSERT_GE(b.size(), 10u);
+    const auto day = [](const std::string& t) {
+        return eng::DateTime::from_utc(std::stoi(t.substr(0, 4)), std::stoi(t.substr(5, 2)),
+                                       std::stoi(t.substr(8, 2)))
+            .unix_ms();
+    };
+    EXPECT_EQ((day(b) - day(a)) / (24 * 3600 * 1000), 7) << a << " " << b;
+}
+
+TEST(ServerTest, ServesTheConfigurationFileByEnvironmentAndRefusesABadOne) {
+    ServiceServer plain;
+    const auto dir = plain.db_file().parent_path();
+    std::ofstream(dir / "environments.json") << R"({"production": {"isWinter": true}})";
+    ServiceServer server(ServiceServer::Flags{{"--config", (dir / "environments.json").string()}});
+    ASSERT_TRUE(server.running());
+    EXPECT_EQ(ask(server, "GET", "/v1/config/production").body, (Json{{"isWinter", true}}));
+    EXPECT_EQ(ask(server, "GET", "/v1/config/staging").status, 404);
+    EXPECT_EQ(ask(plain, "GET", "/v1/config/production").status, 404) << "no file, no documents";
+
+    for (const char* text : {"{\"production\": [1]}", "not json"}) {
+        SCOPED_TRACE(text);
+        std::ofstream(dir / "bad.json") << text;
+        std::string err;
+        EXPECT_EQ(ServiceServer::run({"--port", "0", "--db", (dir / "x.db").string(), "--config",
+                                      (dir / "bad.json").string()},
+                                     &err),
+                  1);
+        EXPECT_NE(err.find("bad.json"), std::string::npos) << err;
+    }
+}
+
+TEST(ServerTest, ThePublicBoardsAndDisplayNamesOverHttp) {
+    const std::string key(64, 'e');
+    ServiceServer server(ServiceServer::Flags{{"--public-keys", key + "," + std::string(64, 'f')}});
+    ASSERT_TRUE(server.running());
+    EXPECT_EQ(ask(server, "POST", "/v1/leaderboards/" + key,
+                  R"({"name":"Ann","score":3,"install":"i1"})").status,
+              200);
+    const Reply got = ask(server, "GET", "/v1/leaderboards/" + key + "?around=i1");
+    EXPECT_EQ(got.body, Json::parse(R"({"entries":[{"name":"Ann","score":3,"rank":1}]})"));
+    EXPECT_EQ(ask(server, "GET", "/v1/leaderboards/" + std::string(backend::kDefaultPublicKeys[0])).status,
+              400);
+
+    const Reply anon = ask(server, "POST", "/v1/accounts/anonymous", "{}");
+    EXPECT_EQ(ask(server, "PUT", "/v1/accounts/me", R"({"name":"Ace"})", token_of(anon)).body["name"],
+              "Ace");
 }
 
 }  // namespace
