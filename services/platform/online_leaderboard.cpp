@@ -15,7 +15,10 @@
 #include "services/backend/service.h"
 #include "services/platform/atomic_file.h"
 #include "services/platform/http_client.h"
+#include "engine/core/game_object.h"
+#include "services/platform/game_services_client.h"
 #include "services/platform/service_queue.h"
+#include "services/platform/service_transport.h"
 
 namespace platform {
 
@@ -24,7 +27,6 @@ namespace {
 constexpr std::string_view kAddressSetting = "services.leaderboard_url";
 // Without an address of its own the boards are the game-services server's, when one is named.
 constexpr std::string_view kServerSetting = "services.game_services_url";
-constexpr std::string_view kDatabaseFile = "public_leaderboard.db";
 constexpr std::string_view kInstallIdFile = "install_id";
 constexpr std::size_t kInstallIdBytes = 16;  // 32 hexadecimal digits
 
@@ -123,23 +125,12 @@ LocalOnlineLeaderboard::~LocalOnlineLeaderboard() {
         if (p->http_id) HttpClient::shared().cancel(p->http_id);
 }
 
-backend::PublicLeaderboard& LocalOnlineLeaderboard::service() {
-    if (!service_) {
-        const auto& dir = eng::paths::data_dir();
-        const std::filesystem::path file =
-            dir.empty() ? std::filesystem::path(":memory:") : dir / kDatabaseFile;
-        try {
-            service_ = std::make_unique<backend::PublicLeaderboard>(file, public_keys());
-        } catch (const std::exception& e) {
-            // A damaged file must not keep the screen from working: this run keeps its boards
-            // in memory.
-            eng::log::warning(std::string("Leaderboard database not usable (") + e.what() +
-                              "), keeping the boards in memory");
-            service_ = std::make_unique<backend::PublicLeaderboard>(
-                std::filesystem::path(":memory:"), public_keys());
-        }
+ServiceTransport& LocalOnlineLeaderboard::transport() {
+    if (!transport_) {
+        const auto file = GameServicesClient::database_file();
+        transport_ = make_in_process_transport(file.empty() ? std::filesystem::path(":memory:") : file);
     }
-    return *service_;
+    return *transport_;
 }
 
 std::filesystem::path LocalOnlineLeaderboard::install_id_file() {
@@ -237,9 +228,20 @@ void LocalOnlineLeaderboard::poll() {
                     raw->response = r.status ? backend::Response{r.status, r.body}
                                              : no_answer(r.error);
                 });
-            } else {
-                p.response = core_ ? core_(p.request) : service().handle(p.request);
+            } else if (core_) {
+                p.response = core_(p.request);
                 p.answered = true;
+            } else {
+                Pending* raw = &p;
+                p.sent = true;
+                transport().send(p.request, [raw](const TransportAnswer& a) {
+                    raw->answered = true;
+                    raw->response = a.failure == TransportAnswer::Failure::None
+                                        ? backend::Response{a.status, a.body}
+                                        : no_answer(a.failure == TransportAnswer::Failure::Timeout
+                                                        ? "no answer in time"
+                                                        : "the service could not be reached");
+                });
             }
         }
         if (p.answered) done.push_back(std::move(pending_[i]));

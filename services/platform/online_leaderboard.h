@@ -3,8 +3,8 @@
 // this install's entry (a name and a score) to one. Every answer is delivered by the ServiceQueue
 // pump, on the main thread, never inside the call that asked.
 //
-// By default it asks the in-process leaderboard service (backend::PublicLeaderboard, on a file in
-// the data folder); when the setting "services.leaderboard_url" names an address
+// By default it asks the in-process game-services core (on its worker thread, over the data
+// folder's services file, like the game-services client); when the setting "services.leaderboard_url" names an address
 // ("http://host:port"), or else "services.game_services_url" does, it speaks HTTP/JSON to the
 // server there through the shared HTTP client. The install is named by an id kept in the data
 // folder ("install_id"), made on first use; a board is asked for around it (the rows about the
@@ -26,6 +26,8 @@ struct Response;
 }  // namespace backend
 
 namespace platform {
+
+class ServiceTransport;
 
 struct LeaderboardEntry {
     std::string name;
@@ -90,8 +92,6 @@ public:
     };
     const std::vector<Call>& calls() const { return calls_; }
     std::size_t in_flight() const { return pending_.size(); }
-    // The in-process leaderboard service itself (made on first use; tests fill boards with it).
-    backend::PublicLeaderboard& service();
 
     // Installs a fresh client as online_leaderboard() and returns it (tests).
     static LocalOnlineLeaderboard& install();
@@ -103,8 +103,10 @@ private:
     void send(Call call, std::function<void(const backend::Response&)> done);
     void poll();
 
+    ServiceTransport& transport();
+
     Core core_;
-    std::unique_ptr<backend::PublicLeaderboard> service_;
+    std::unique_ptr<ServiceTransport> transport_;  // the in-process core, made on first use
     std::vector<std::unique_ptr<Pending>> pending_;
     std::vector<Call> calls_;
     std::string install_id_;

@@ -29,7 +29,16 @@ class LeaderboardTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        client = &platform::LocalOnlineLeaderboard::install();
+        client = &fresh_client();
+    }
+
+    // A client answered by this test's own boards, as the core would answer.
+    platform::LocalOnlineLeaderboard& fresh_client() {
+        auto c = std::make_unique<platform::LocalOnlineLeaderboard>(
+            [this](const backend::Request& r) { return boards->handle(r); });
+        platform::LocalOnlineLeaderboard& ref = *c;
+        platform::install_online_leaderboard(std::move(c));
+        return ref;
     }
 
     void open() {
@@ -73,7 +82,7 @@ protected:
 
     // Puts an entry on a board straight into the service, as another install would.
     void put(PublicBoard which, const std::string& name, int score, const std::string& install) {
-        const auto r = client->service().handle(
+        const auto r = boards->handle(
             {"POST", "/v1/leaderboards/" + platform::public_key(which), "", "",
              eng::Json{{"name", name}, {"score", score}, {"install", install}}.dump()});
         ASSERT_EQ(r.status, 200) << r.body;
@@ -98,6 +107,8 @@ protected:
         return platform::public_key(which) + " " + name + " " + std::to_string(score);
     }
 
+    std::unique_ptr<backend::PublicLeaderboard> boards = std::make_unique<backend::PublicLeaderboard>(
+        std::filesystem::path(":memory:"), platform::public_keys());
     platform::LocalOnlineLeaderboard* client = nullptr;
     Leaderboard* board = nullptr;
     eng::GameObject* help = nullptr;
@@ -146,7 +157,7 @@ TEST_F(LeaderboardTest, OpeningUploadsEveryValueOfAtLeastOneUnderAChosenName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name ? c.name : "(none)");
-        client = &platform::LocalOnlineLeaderboard::install();
+        client = &fresh_client();
         if (c.name) eng::prefs().set_string("PlayerName", c.name);
         open();
         EXPECT_EQ(uploads(), c.uploads);
@@ -154,7 +165,7 @@ TEST_F(LeaderboardTest, OpeningUploadsEveryValueOfAtLeastOneUnderAChosenName) {
     // A fresh player with a name uploads the level alone.
     eng::prefs().set_int("playerlevel", 1);
     for (const char* k : {"totalmissilehits", "jethits", "nukes_intercepted"}) eng::prefs().set_int(k, 0);
-    client = &platform::LocalOnlineLeaderboard::install();
+    client = &fresh_client();
     eng::prefs().set_string("PlayerName", "Ann");
     open();
     EXPECT_EQ(uploads(), std::vector<std::string>{upload(PublicBoard::Level, "Ann", 1)});
@@ -219,7 +230,7 @@ TEST_F(LeaderboardTest, APlayerOnTheBoardSeesTheRowsAroundThemWithTheirOwnInRed)
         EXPECT_EQ(board->scoreText[0]->text(),
                   c.first == 0 ? std::string("10,000") : eng::format_n0(10000 - c.first));  // "n0"
         EXPECT_FALSE(board->nameText[0]->rich);
-        client = &platform::LocalOnlineLeaderboard::install();  // lets go of this case's board
+        client = &fresh_client();  // lets go of this case's board
     }
 }
 

@@ -60,9 +60,8 @@ TEST_F(OnlineLeaderboardClientTest, AnswersFromThePumpWithNamesAsWritten) {
         got = e;
     });
     EXPECT_FALSE(uploaded || loaded);  // never inside the call
-    ServiceQueue::instance().pump();
-    EXPECT_TRUE(uploaded);
-    EXPECT_TRUE(loaded);
+    // The core answers from its worker thread, through the pump.
+    EXPECT_TRUE(pump_until([&] { return uploaded && loaded; }));
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].name, name);
     EXPECT_EQ(got[0].score, 77);
@@ -74,8 +73,7 @@ TEST_F(OnlineLeaderboardClientTest, AnswersFromThePumpWithNamesAsWritten) {
         answered = true;
         ok = o || !e.empty();
     });
-    ServiceQueue::instance().pump();
-    EXPECT_TRUE(answered);
+    EXPECT_TRUE(pump_until([&] { return answered; }));
     EXPECT_FALSE(ok);
 }
 
