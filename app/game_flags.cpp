@@ -15,6 +15,7 @@
 #include "engine/prefs/pref_store.h"
 #include "scenes/scene_list.h"
 #include "services/platform/service_queue.h"
+#include "services/platform/service_transport.h"
 #include "weapons/frame/weapon_log.h"
 
 namespace app {
@@ -101,6 +102,8 @@ eng::GameHooks game_hooks() {
                                   std::string& error) {
         BattleFlags flags;
         if (!parse_battle_flags(o.game_args, flags, error)) return false;
+        // A headless run answers its in-process services in the same frames every time.
+        platform::set_service_lockstep(o.headless);
         apply_battle_flags(flags);
         // The report keeps each battle's own figures: they are written as its scene is left
         // (before the results screen resets any of them) and again at exit.

@@ -88,6 +88,17 @@ std::string Settings::get_string(std::string_view key, std::string_view def) con
     return v && v->is_string() ? v->get<std::string>() : std::string(def);
 }
 
+std::vector<std::pair<std::string, std::string>> Settings::get_strings(std::string_view key) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    const Json* obj = find(key);
+    if (!obj || !obj->is_object()) return out;
+    for (const auto& [name, value] : obj->items()) {
+        const std::string text = get_string(std::string(key) + "." + name, "");
+        if (value.is_string() || !text.empty()) out.emplace_back(name, text);
+    }
+    return out;
+}
+
 std::int64_t Settings::get_int(std::string_view key, std::int64_t def) const {
     std::int64_t out = 0;
     const Json* v = find(key);

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/base/json.h"
 
@@ -25,6 +27,10 @@ public:
     std::int64_t get_int(std::string_view key, std::int64_t def = 0) const;
     double get_number(std::string_view key, double def = 0) const;
     bool get_bool(std::string_view key, bool def = false) const;
+    // The texts of an object's members, by member name in the file's order (members of another
+    // type are left out; empty for a missing key or one that is no object). Test values of the
+    // members themselves ("key.member") take their place.
+    std::vector<std::pair<std::string, std::string>> get_strings(std::string_view key) const;
 
     // Test values sit above both files and survive load() until cleared.
     void set_for_test(std::string_view key, Json value);

@@ -621,6 +621,20 @@ void GameServicesClient::set_display_name(const std::string& name, DoneHandler h
 
 // --- the platform's screens ---
 
+namespace {
+// The game's own achievements or boards as its services project names them in the settings
+// ("game_services.ids"), in their order: the screens list every one, not only those the account
+// has reached.
+std::vector<std::string> project_ids(std::string_view prefix) {
+    std::vector<std::string> out;
+    for (const auto& [name, id] : eng::Settings::instance().get_strings("game_services.ids")) {
+        if (name.rfind(prefix, 0) != 0 || id.empty()) continue;
+        if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+    }
+    return out;
+}
+}  // namespace
+
 void GameServicesClient::show_achievements_ui() {
     record(CallKind::ShowAchievements);
     if (!eng::World::has_current() || achievements_screen_.get()) return;
@@ -640,11 +654,20 @@ void GameServicesClient::show_achievements_ui() {
     request("GET", "/v1/achievements", {}, {}, [this, id, ref, message](const TransportAnswer& a) {
         if (!ok_status(a)) return message(a.status == 401 ? gs::kNotSignedIn : gs::kUnreachable);
         std::vector<ServiceListScreen::AchievementRow> rows;
+        for (const std::string& id : project_ids("achievement_")) rows.push_back({id, 0});
         const eng::Json j = answer_object(a);
         if (auto it = j.find("achievements"); it != j.end() && it->is_array()) {
             for (const auto& e : *it) {
                 if (!e.is_object()) continue;
-                rows.push_back({eng::read_string(e, "id", ""), eng::read_int(e, "steps", 0)});
+                const std::string id = eng::read_string(e, "id", "");
+                const std::int64_t steps = eng::read_int(e, "steps", 0);
+                auto row = std::find_if(rows.begin(), rows.end(),
+                                        [&](const auto& r) { return r.id == id; });
+                if (row != rows.end()) {
+                    row->steps = steps;
+                } else {
+                    rows.push_back({id, steps});
+                }
             }
         }
         finish(id, [ref, rows = std::move(rows)] {
@@ -670,15 +693,19 @@ void GameServicesClient::show_leaderboard_ui() {
         return message(gs::kUnreachable);
     if (!signed_in_) return message(gs::kNotSignedIn);
 
-    // Every board the account posted to, all time, each with its top rows; shown together.
+    // Every board of the game, and any other the account posted to, all time, each with its top
+    // rows; shown together.
+    std::vector<std::string> boards = project_ids("leaderboard_");
+    for (const std::string& b : account_.boards)
+        if (std::find(boards.begin(), boards.end(), b) == boards.end()) boards.push_back(b);
     struct Gather {
         std::vector<ServiceListScreen::Board> boards;
         std::size_t waiting = 0;
         bool any_answer = false;
     };
     auto gather = std::make_shared<Gather>();
-    gather->boards.resize(account_.boards.size());
-    gather->waiting = account_.boards.size();
+    gather->boards.resize(boards.size());
+    gather->waiting = boards.size();
     auto done = [this, id, ref, gather, message] {
         if (!gather->any_answer && !gather->boards.empty()) return message(gs::kUnreachable);
         std::vector<ServiceListScreen::Board> shown;
@@ -689,8 +716,8 @@ void GameServicesClient::show_leaderboard_ui() {
         });
     };
     if (gather->waiting == 0) return done();
-    for (std::size_t i = 0; i < account_.boards.size(); ++i) {
-        const std::string board = account_.boards[i];
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+        const std::string board = boards[i];
         request("GET", "/v1/boards/" + board + "/scores",
                 "span=all_time&max=" + std::to_string(kScreenRows), {},
                 [gather, i, board, done](const TransportAnswer& a) {

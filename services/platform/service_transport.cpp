@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -19,6 +20,10 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kConfigFile = "remote_config.json";
+
+bool g_lockstep = false;
+// A core that takes longer than this for one pump's requests is left to answer later.
+constexpr std::chrono::seconds kLockstepWait{30};
 
 // --- in-process: the core on a worker thread ---
 
@@ -110,11 +115,19 @@ private:
             std::lock_guard lock(mutex_);
             if (stop_) break;
             outbox_.push_back({job.seq, std::move(answer)});
+            answered_seq_ = job.seq;
             has_answers_.store(true, std::memory_order_release);
+            answered_.notify_all();
         }
     }
 
     void poll() {
+        if (service_lockstep() && !waiting_.empty()) {
+            // Every request sent before this pump is answered in it, however long the core takes.
+            const std::uint64_t last = next_seq_ - 1;
+            std::unique_lock lock(mutex_);
+            answered_.wait_for(lock, kLockstepWait, [&] { return stop_ || answered_seq_ >= last; });
+        }
         if (!has_answers_.load(std::memory_order_acquire)) return;
         {
             std::lock_guard lock(mutex_);
@@ -144,6 +157,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable answered_;
+    std::uint64_t answered_seq_ = 0;  // the last request the worker answered (in order)
     std::deque<Job> jobs_;
     std::vector<Answer> outbox_;
     bool stop_ = false;
@@ -203,6 +218,9 @@ private:
 };
 
 }  // namespace
+
+void set_service_lockstep(bool on) { g_lockstep = on; }
+bool service_lockstep() { return g_lockstep; }
 
 std::unique_ptr<ServiceTransport> make_in_process_transport(std::filesystem::path db_file) {
     return std::make_unique<InProcessTransport>(std::move(db_file));

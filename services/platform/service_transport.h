@@ -36,6 +36,12 @@ public:
     virtual std::size_t in_flight() const = 0;
 };
 
+// Lockstep (headless runs): a pump waits for the in-process core to answer every request sent
+// before it, so a run with the same input gets its answers in the same frames every time. Off,
+// the game never waits for the core.
+void set_service_lockstep(bool on);
+bool service_lockstep();
+
 // The core on this database file (":memory:" keeps it in memory), opened by the worker thread on
 // its first request. Destroying the transport waits for the request running, drops the rest.
 std::unique_ptr<ServiceTransport> make_in_process_transport(std::filesystem::path db_file);

@@ -189,7 +189,7 @@ namespace {
 
 ServiceListScreen& open_list(World& world, std::string name, std::string_view title) {
     GameObject* canvas = nullptr;
-    GameObject& panel = overlay(world, std::move(name), {1120, 600}, "ui/card_wide", canvas);
+    GameObject& panel = overlay(world, std::move(name), {1120, 600}, "ui/card_solid", canvas);
     ServiceListScreen& screen = canvas->add_component<ServiceListScreen>();
 
     menu::label(panel, "Title", ui::at(ui::kTop, {0, -28}, {960, 56}), loc(title),
