@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/core/static_reset.h"
 #include "engine/base/paths.h"
 #include "services/platform/http_client.h"
 #include "services/platform/online_leaderboard.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr std::string_view kConfigFile = "remote_config.json";
 
 bool g_lockstep = false;
+const eng::StaticReset lockstep_reset{[] { g_lockstep = false; }};
 // A core that takes longer than this for one pump's requests is left to answer later.
 constexpr std::chrono::seconds kLockstepWait{30};
 

@@ -22,6 +22,7 @@
 #include "engine/core/world.h"
 #include "services/platform/game_services_client.h"
 #include "services/platform/service_queue.h"
+#include "services/platform/service_transport.h"
 #include "scenes/kit/scene_kit.h"
 #include "services/platform/ui/platform_screens.h"
 #include "tests/fixtures/headless.h"
@@ -390,6 +391,25 @@ TEST_F(GameServicesTest, EveryAnswerComesFromThePumpAfterTheLatency) {
     EXPECT_EQ(answered, 0);
     ASSERT_TRUE(wait_for([&] { return answered == 4; }));
     EXPECT_EQ(inside, 0);
+}
+
+TEST_F(GameServicesTest, InLockstepTheCoreAnswersInThePumpAfterEachCall) {
+    platform::set_service_lockstep(true);
+    auto& q = ServiceQueue::instance();
+    std::optional<SignInStatus> status;
+    const std::uint64_t asked_at = q.pumps();
+    client().authenticate([&](SignInStatus s) { status = s; });
+    // The first start makes its account: answered in the next pump, however slow the core.
+    q.pump();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, SignInStatus::Success);
+    EXPECT_EQ(q.pumps(), asked_at + 1);
+
+    std::optional<bool> reported;
+    client().report_score(9, "leaderboard_level", [&](bool ok) { reported = ok; });
+    q.pump();
+    ASSERT_TRUE(reported);
+    EXPECT_TRUE(*reported);
 }
 
 TEST_F(GameServicesTest, ClientDestroyedWithRequestsInFlightCallsNoHandler) {
