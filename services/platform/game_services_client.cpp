@@ -635,22 +635,39 @@ std::vector<std::string> project_ids(std::string_view prefix) {
 }
 }  // namespace
 
-void GameServicesClient::show_achievements_ui() {
-    record(CallKind::ShowAchievements);
-    if (!eng::World::has_current() || achievements_screen_.get()) return;
-    ServiceListScreen& screen = open_achievements_screen(eng::World::current());
-    achievements_screen_ = eng::Ref<eng::GameObject>(&screen.game_object());
+// Opens one of the platform's screens (once: a second call while it is up does nothing). Returns
+// what its answer needs, or none when the screen is already up, or its answer is already a
+// message (offline, scripted, signed out).
+std::optional<GameServicesClient::OpenedScreen> GameServicesClient::open_screen(
+    CallKind kind, eng::Ref<eng::GameObject>& shown, ServiceListScreen& (*open)(eng::World&)) {
+    record(kind);
+    if (!eng::World::has_current() || shown.get()) return std::nullopt;
+    ServiceListScreen& screen = open(eng::World::current());
+    shown = eng::Ref<eng::GameObject>(&screen.game_object());
     eng::Ref<ServiceListScreen> ref(&screen);
     const std::uint64_t id = begin();
-    auto message = [this, id, ref](std::string_view entry) {
+    std::function<void(std::string_view)> message = [this, id, ref](std::string_view entry) {
         finish(id, [ref, entry] {
             if (ServiceListScreen* s = ref.get()) s->show_message(entry);
         });
     };
     int scripted = 0;
-    if (take_script(CallKind::ShowAchievements, scripted) || offline_)
-        return message(gs::kUnreachable);
-    if (!signed_in_) return message(gs::kNotSignedIn);
+    if (take_script(kind, scripted) || offline_) {
+        message(gs::kUnreachable);
+        return std::nullopt;
+    }
+    if (!signed_in_) {
+        message(gs::kNotSignedIn);
+        return std::nullopt;
+    }
+    return OpenedScreen{id, ref, std::move(message)};
+}
+
+void GameServicesClient::show_achievements_ui() {
+    auto opened = open_screen(CallKind::ShowAchievements, achievements_screen_,
+                              open_achievements_screen);
+    if (!opened) return;
+    auto [id, ref, message] = *opened;
     request("GET", "/v1/achievements", {}, {}, [this, id, ref, message](const TransportAnswer& a) {
         if (!ok_status(a)) return message(a.status == 401 ? gs::kNotSignedIn : gs::kUnreachable);
         std::vector<ServiceListScreen::AchievementRow> rows;
@@ -677,21 +694,10 @@ void GameServicesClient::show_achievements_ui() {
 }
 
 void GameServicesClient::show_leaderboard_ui() {
-    record(CallKind::ShowLeaderboards);
-    if (!eng::World::has_current() || leaderboards_screen_.get()) return;
-    ServiceListScreen& screen = open_leaderboards_screen(eng::World::current());
-    leaderboards_screen_ = eng::Ref<eng::GameObject>(&screen.game_object());
-    eng::Ref<ServiceListScreen> ref(&screen);
-    const std::uint64_t id = begin();
-    auto message = [this, id, ref](std::string_view entry) {
-        finish(id, [ref, entry] {
-            if (ServiceListScreen* s = ref.get()) s->show_message(entry);
-        });
-    };
-    int scripted = 0;
-    if (take_script(CallKind::ShowLeaderboards, scripted) || offline_)
-        return message(gs::kUnreachable);
-    if (!signed_in_) return message(gs::kNotSignedIn);
+    auto opened = open_screen(CallKind::ShowLeaderboards, leaderboards_screen_,
+                              open_leaderboards_screen);
+    if (!opened) return;
+    auto [id, ref, message] = *opened;
 
     // Every board of the game, and any other the account posted to, all time, each with its top
     // rows; shown together.

@@ -16,18 +16,24 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "services/platform/game_services.h"
 #include "services/platform/service_transport.h"
 
-namespace eng { class GameObject; }
+namespace eng {
+class GameObject;
+class World;
+}  // namespace eng
 
 namespace platform {
 
 class SignInPanel;
+class ServiceListScreen;
 
 class GameServicesClient : public GameServices {
 public:
@@ -183,6 +189,13 @@ private:
     SignInHandler panel_handler_;
     bool panel_busy_ = false;
     eng::Ref<eng::GameObject> achievements_screen_, leaderboards_screen_;
+    struct OpenedScreen {
+        std::uint64_t id;
+        eng::Ref<ServiceListScreen> screen;
+        std::function<void(std::string_view)> message;
+    };
+    std::optional<OpenedScreen> open_screen(CallKind kind, eng::Ref<eng::GameObject>& shown,
+                                            ServiceListScreen& (*open)(eng::World&));
 };
 
 }  // namespace platform
