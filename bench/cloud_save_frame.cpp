@@ -19,6 +19,7 @@
 
 #include "battle/director/gm.h"
 #include "bench/frame_stats.h"
+#include "bench/served_core.h"
 #include "engine/audio/audio.h"
 #include "engine/base/paths.h"
 #include "engine/base/random.h"
@@ -46,28 +47,7 @@ constexpr int kWarmupFrames = 20 * 60;  // the first salvos are in the air
 constexpr int kBlockFrames = 120;
 constexpr int kBlocks = 60;  // 30 of each, two minutes of battle
 
-// The core on a file in a temporary folder, served on a free port for the whole run.
-class LocalServer {
-public:
-    explicit LocalServer(const fs::path& db) : service_(std::make_unique<backend::Service>(db)) {
-        server::serve(http_, *service_);
-        port_ = http_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { http_.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !http_.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LocalServer() {
-        http_.stop();
-        thread_.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    std::unique_ptr<backend::Service> service_;
-    httplib::Server http_;
-    int port_ = 0;
-    std::thread thread_;
-};
+using LocalServer = bench::ServedCore;
 
 double ms_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

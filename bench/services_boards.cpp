@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/frame_stats.h"
+#include "bench/served_core.h"
 #include "engine/audio/audio.h"
 #include "engine/base/datetime.h"
 #include "engine/base/json.h"
@@ -51,25 +52,8 @@ void exec(sqlite3* db, const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr
 // The core on a file in a temporary folder with both boards filled, served on a free port.
 class FilledServer {
 public:
-    FilledServer() : dir_(fs::temp_directory_path() / ("ad-bench-boards-" + std::to_string(getpid()))) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        service_ = std::make_unique<backend::Service>(dir_ / "services.db");
-        server::serve(http_, *service_);
-        port_ = http_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { http_.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !http_.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        fill();
-    }
-    ~FilledServer() {
-        http_.stop();
-        thread_.join();
-        service_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    int port() const { return port_; }
+    FilledServer() : dir_("ad-bench-boards"), core_(dir_.path() / "services.db") { fill(); }
+    int port() const { return core_.port(); }
     bool ready() const { return ready_; }
     const std::string& token() const { return token_; }
 
@@ -77,7 +61,7 @@ private:
     // The other players straight into the file (a second connection, as another instance would
     // write); the player in the middle through the server.
     void fill() {
-        httplib::Client client("127.0.0.1", port_);
+        httplib::Client client("127.0.0.1", core_.port());
         const auto anon = client.Post("/v1/accounts/anonymous", "{}", "application/json");
         eng::Json account;
         if (!anon || anon->status != 200 || !eng::parse_json(anon->body, account)) return;
@@ -85,7 +69,7 @@ private:
         const httplib::Headers auth{{"Authorization", "Bearer " + token_}};
 
         sqlite3* db = nullptr;
-        if (sqlite3_open((dir_ / "services.db").c_str(), &db) != SQLITE_OK) return;
+        if (sqlite3_open((dir_.path() / "services.db").c_str(), &db) != SQLITE_OK) return;
         sqlite3_busy_timeout(db, 5000);
         const std::int64_t now = eng::DateTime::now_utc().unix_ms();
         const std::int64_t week = eng::DateTime(now).start_of_week_monday().unix_ms();
@@ -146,11 +130,8 @@ private:
         ready_ = posted && posted->status == 200 && uploaded && uploaded->status == 200;
     }
 
-    fs::path dir_;
-    std::unique_ptr<backend::Service> service_;
-    httplib::Server http_;
-    int port_ = 0;
-    std::thread thread_;
+    bench::TempFolder dir_;  // first made, last gone
+    bench::ServedCore core_;
     std::string token_;
     bool ready_ = false;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/frame_stats.h"
+#include "bench/served_core.h"
 #include "engine/base/json.h"
 #include "server/http_server.h"
 #include "services/backend/service.h"
@@ -24,30 +25,12 @@ namespace fs = std::filesystem;
 // The core on a file in a temporary folder, served on a free port for the whole run.
 class LocalServer {
 public:
-    LocalServer()
-        : dir_(fs::temp_directory_path() / ("ad-bench-services-" + std::to_string(getpid()))) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        service_ = std::make_unique<backend::Service>(dir_ / "services.db");
-        server::serve(http_, *service_);
-        port_ = http_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { http_.listen_after_bind(); });
-    }
-    ~LocalServer() {
-        http_.stop();
-        thread_.join();
-        service_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    int port() const { return port_; }
+    LocalServer() : dir_("ad-bench-services"), core_(dir_.path() / "services.db") {}
+    int port() const { return core_.port(); }
 
 private:
-    fs::path dir_;
-    std::unique_ptr<backend::Service> service_;
-    httplib::Server http_;
-    int port_ = 0;
-    std::thread thread_;
+    bench::TempFolder dir_;  // first made, last gone
+    bench::ServedCore core_;
 };
 
 // A profile snapshot's size: about 10 kB of JSON text.
